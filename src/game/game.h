@@ -1,0 +1,217 @@
+// The machine: an image of the arcade board's memory map and the routines
+// of the main program carried over as methods working on that image.
+//
+// Every byte of machine state lives in the fixed arrays and scalar fields
+// below, so copying a Game is a plain memory copy (the landscape player
+// panels copy it every frame). Routines reach memory only through rb/wb.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <type_traits>
+
+#include "game/cells.h"
+#include "game/event.h"
+
+namespace vantor::game {
+
+struct Game;
+using Routine = void (Game::*)();
+
+// One row of the routine table: an arcade routine address and the method
+// that replaces it.
+struct RoutineEntry {
+  std::uint16_t addr;
+  Routine fn;
+};
+
+// Result of bcdAdd8: the decimal-adjusted sum and its carry out.
+struct Bcd {
+  std::uint8_t v;
+  std::uint8_t carry;
+};
+
+// What PlayerHUD reports for one player's panel.
+struct HudInfo {
+  std::uint8_t lives = 0;
+  std::uint8_t stage = 0;
+  bool ok = false;
+};
+
+struct Game {
+  static constexpr std::size_t kRomSize = 0x6000;
+
+  // ---- Memory image ----
+  std::array<std::uint8_t, kRomSize> rom{};  // main program ROM, 0x0000-0x5FFF
+  std::array<std::uint8_t, 2048> ram{};      // work RAM, 0xA800-0xAFFF
+  std::array<std::uint8_t, 1024> vram{};     // video RAM (tile codes), 0xA400-0xA7FF
+  std::array<std::uint8_t, 1024> cram{};     // colour RAM (attributes), 0xA000-0xA3FF
+  std::array<std::uint8_t, 256> spr{};       // sprite RAM bank 1
+  std::array<std::uint8_t, 256> spr2{};      // sprite RAM bank 2
+
+  // ---- Ports and latches (active-low inputs and switches) ----
+  std::uint8_t In0 = 0xFF;  // system: coin1, coin2, service, start1, start2
+  std::uint8_t In1 = 0xFF;  // player 1: left, right, up, down, fire
+  std::uint8_t In2 = 0xFF;  // player 2: same bits
+  std::uint8_t Dsw0 = 0xFF;
+  std::uint8_t Dsw1 = 0x4B;
+  std::uint8_t SoundLatch = 0;  // last byte written to the sound latch 0xC000
+  std::uint32_t SoundIRQ = 0;   // rising edges written to the sound interrupt line
+  bool FlipScreen = false;      // orientation for the renderer
+  bool NMIEnabled = false;      // NMI-enable latch; nothing consults it
+  std::uint8_t VPos = 0;        // video position port; never written
+  bool soundIRQLast = false;    // last level written to the sound interrupt line
+
+  // ---- Registers of the carried-over routines ----
+  std::uint8_t aimD = 0, aimE = 0;  // distances left by aimLookup
+  std::uint16_t ix = 0, iy = 0;     // object record / sprite entry being worked on
+
+  // ---- Event sink (may be absent) ----
+  EventFn OnEvent = nullptr;
+  void* OnEventCtx = nullptr;
+
+  // ---- Fatal stop: a jump-table entry named a routine we do not have ----
+  bool stopped = false;
+  std::uint16_t stopAddr = 0;
+  std::uint8_t stopState = 0, stopSub = 0;
+
+  // =========================== Memory map (mem.cpp) ===========================
+  std::uint8_t rb(std::uint16_t a) const;
+  void wb(std::uint16_t a, std::uint8_t v);
+  std::uint16_t rw(std::uint16_t a) const;
+  void ww(std::uint16_t a, std::uint16_t v);
+  std::uint8_t X(std::uint16_t off) const { return rb(static_cast<std::uint16_t>(ix + off)); }
+  std::uint8_t Y(std::uint16_t off) const { return rb(static_cast<std::uint16_t>(iy + off)); }
+  void setX(std::uint16_t off, std::uint8_t v) { wb(static_cast<std::uint16_t>(ix + off), v); }
+  void setY(std::uint16_t off, std::uint8_t v) { wb(static_cast<std::uint16_t>(iy + off), v); }
+  static Bcd bcdAdd8(std::uint8_t a, std::uint8_t b, std::uint8_t carry);
+  // Copies n bytes read with rb from address a into out (at most out.size()).
+  void Peek(std::uint16_t a, std::span<std::uint8_t> out) const;
+  void LoadState(std::span<const std::uint8_t> work, std::span<const std::uint8_t> video,
+                 std::span<const std::uint8_t> colour, std::span<const std::uint8_t> sprites1,
+                 std::span<const std::uint8_t> sprites2);
+  std::span<const std::uint8_t> Work() const { return ram; }
+  std::span<const std::uint8_t> Video() const { return vram; }
+  std::span<const std::uint8_t> Color() const { return cram; }
+  std::span<const std::uint8_t> Sprites1() const { return spr; }
+  std::span<const std::uint8_t> Sprites2() const { return spr2; }
+  // Copies the main program image into rom (at most kRomSize bytes).
+  void SetROM(std::span<const std::uint8_t> main);
+
+  // Public game-state accessors.
+  bool ActiveGame() const;
+  int CurrentPlayer() const;
+  int Stage() const;
+  int HiScore() const;
+  int Score(int player) const;
+  int Lives(int player) const;
+  void EnemyArt(std::array<std::uint8_t, 5>& codes, std::array<std::uint8_t, 5>& attrs) const;
+  int bcd3(std::uint16_t low) const;  // three BCD bytes from low upward, as decimal
+
+  // ====================== Frame driver (nmi.cpp, states.cpp) ======================
+  void Boot();
+  // One frame. Returns false once the machine has stopped on an unported
+  // routine; StopMessage then names it.
+  bool Frame();
+  std::string StopMessage() const;
+  void stateBoot();
+  void stateAttract();
+  void statePlay();
+  void stateReady();
+  void startFromAttract();
+  void dispatch(std::uint16_t table, std::uint8_t index);
+  void run(std::uint16_t addr);
+  void nextState();
+  void nextSub();
+  void enterPlay();
+  void play15b5() {}  // 0x15B5: an empty play sub-state
+
+  // Routine table (routines.cpp): fixed, sorted by address.
+  static std::span<const RoutineEntry> routines();
+  static Routine findRoutine(std::uint16_t addr);
+
+  // =================== Display queue and text (queue.cpp) ===================
+  void enq(std::uint8_t c, std::uint8_t n);
+  void drainQueue();
+  void queueCmd(std::uint8_t c, std::uint8_t n);
+  struct TextRec {
+    std::uint16_t video;
+    std::uint8_t colour;
+    std::uint16_t chars;
+  };
+  TextRec textRecord(std::uint8_t n) const;
+  void setTile(std::uint16_t v, std::uint8_t code, std::uint8_t colour);
+  std::uint16_t drawTextRun(std::uint16_t v, std::uint16_t chars, std::uint8_t colour);
+  void drawTextIdx(std::uint8_t n);
+  void drawTextColour(std::uint8_t n, std::uint8_t colour);
+  void drawTextNoColor(std::uint8_t n);
+  void eraseText(std::uint8_t n);
+  std::uint16_t drawByte(std::uint16_t v, std::uint16_t a, std::uint8_t colour);
+  void drawNumber(std::uint16_t v, std::uint16_t a, std::uint8_t colour);
+  std::uint16_t drawByteSuppressed(std::uint16_t v, std::uint16_t a, std::uint8_t colour,
+                                   std::uint8_t& seen);
+  void drawDigitSuppressed(std::uint16_t v, std::uint8_t colour, std::uint8_t d,
+                           std::uint8_t& seen);
+
+  // ===================== Scores and events (events.cpp) =====================
+  void emit(int kind, int n, int points);
+  int scoreValue(std::uint8_t n) const;
+  void addScore(std::uint8_t n);
+  void refreshScoreLabels();
+
+  // ======================= Coins and credits (coins.cpp) =======================
+  void coinHandling();
+  bool edge(std::uint16_t history, bool level);
+  void serviceSwitch();
+  void coinSlot(std::uint16_t history, std::uint8_t mask, std::uint16_t meter);
+  void addCredits(std::uint8_t n);
+  void pulse(std::uint16_t meter, std::uint16_t timer, std::uint16_t port);
+
+  // ===================== Sound command queue (sndqueue.cpp) =====================
+  void sndPush(std::uint8_t c);
+  void sndPushGame(std::uint8_t c);
+  void sndPushLoud(std::uint8_t c);
+  void soundPump();
+  void sendSound(std::uint8_t c);
+
+  // =============== Sprite output and tile fix-ups (sprites.cpp) ===============
+  void flushSprites();
+  void fixupAdd(std::uint16_t colourAddr, std::uint8_t code, std::uint8_t colourOffset);
+  void tileFixups();
+  void resetFixups();
+  void applyFixups();
+  void undoFixups();
+
+  // ========================= Status icons (hud.cpp) =========================
+  void drawLives(std::uint8_t n);
+  void lifeIcon(std::uint16_t& v, std::uint8_t firstTile, std::uint8_t colour);
+  void drawIcons(std::uint8_t n);
+  std::uint16_t iconSingle(std::uint16_t v, std::uint8_t firstTile, std::uint8_t colour);
+  std::uint16_t iconFive(std::uint16_t v, std::uint8_t firstTile, std::uint8_t colour);
+  std::uint16_t iconBig(std::uint16_t v, std::uint8_t firstTile, std::uint8_t colour);
+  void drawStageNumber();
+  std::uint16_t stageDigit(std::uint16_t v, std::uint8_t digit, std::uint8_t& suppress,
+                           std::uint8_t colour);
+  // Draws player p's status icons into `out` (a copy of this machine) for
+  // a landscape panel; the live machine is not changed.
+  HudInfo PlayerHUD(int p, Game& out) const;
+
+  // ================ Boot and attract, game start (flow-a) ================
+  // [flow-a] declarations: boot.cpp, attract.cpp, demo.cpp, common.cpp, level.cpp
+
+  // ============ Stage end, transition, game over, high scores (flow-b) ============
+  // [flow-b] declarations: frame.cpp, transition.cpp, stageclear.cpp, hiscore.cpp, initials.cpp
+
+  // ============ Objects, player, clouds, spawning (play-a) ============
+  // [play-a] declarations: obj.cpp, play.cpp, player.cpp, clouds.cpp, wave.cpp
+
+  // ============ Enemy planes, fire, collisions, bosses, falling objects (play-b) ============
+  // [play-b] declarations: enemy.cpp, enemy2.cpp, collide.cpp, bigboss.cpp, boss1.cpp, falling.cpp
+};
+
+static_assert(std::is_trivially_copyable_v<Game>, "copying a Game must be a plain memory copy");
+
+}  // namespace vantor::game
