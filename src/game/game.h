@@ -204,12 +204,127 @@ struct Game {
 
   // ============ Stage end, transition, game over, high scores (flow-b) ============
   // [flow-b] declarations: frame.cpp, transition.cpp, stageclear.cpp, hiscore.cpp, initials.cpp
+  // frame.cpp: per-frame play clock, difficulty rise and bonus lives
+  void difficultyTick();
+  void extraLife();
+  // stageclear.cpp: stage end, death, player alternation, end of game
+  void stageEndCheck();
+  void nextStage();
+  void saveLife();
+  void playerDead();
+  void switchPlayer();
+  void nextPlayerCheck();
+  void play12e2();
+  void play12fb();
+  void clearSpriteY(std::uint8_t first);  // Y := 0 for sprites first..23
+  // transition.cpp: the stage transition beam
+  void play4a0f();
+  void copyBonusLine();
+  void play1323();
+  void clearTurn();
+  void clearOut();
+  void clearFlash();
+  void clearIn();
+  void clearFill();
+  void clearBlank();
+  void copyBand(bool toScreen);
+  void bandStep(std::uint8_t flags, std::uint16_t start);
+  void bump(std::uint16_t addr, std::int8_t step);
+  // hiscore.cpp: game-over pause, high-score insertion and drawing
+  void play330b();
+  void play08b4();
+  bool run4cc3();
+  bool scoreLess(std::uint16_t a, std::uint16_t b) const;
+  void run4bdc();
+  void hiScoreLine(std::uint16_t entry, std::uint16_t v, std::uint8_t colour);
+  // initials.cpp: initials entry
+  void play18c3();
+  void shiftIn(std::uint16_t c, std::uint8_t bit);
+  void showLetter();
+  bool acceptInitial();
+  void finishInitials();
+  void initialsTail();
 
   // ============ Objects, player, clouds, spawning (play-a) ============
   // [play-a] declarations: obj.cpp, play.cpp, player.cpp, clouds.cpp, wave.cpp
 
   // ============ Enemy planes, fire, collisions, bosses, falling objects (play-b) ============
   // [play-b] declarations: enemy.cpp, enemy2.cpp, collide.cpp, bigboss.cpp, boss1.cpp, falling.cpp
+  // Enemy planes (enemy.cpp): records 5-11, state machine, turning, sprites, dying.
+  void enemyPlanes();
+  void enemyPlane(std::uint16_t rec, std::uint16_t sprite);
+  void waitLaunch();
+  void steer();
+  void stage4Move();
+  void headingFrame();
+  void spriteStage0();
+  void spriteStage1();
+  void spriteStage2();
+  void spriteStage3();
+  void spriteStage4();
+  void enemyDying();
+  void explosionTick();
+  // Enemy fire, missiles and mines (enemy2.cpp).
+  bool inNearBox(std::uint8_t e) const;  // current sprite inside the box around (132, 120)
+  void enemyFire();
+  void enemyShot();
+  void enemyBullets();
+  void enemyBullet();
+  void bulletFly();
+  void missiles();
+  void missileFly();
+  void mineStep();
+  void mineSteer();
+  void mineSprite();
+  void missileBurst();
+  void turnSlow(std::uint8_t step);
+  void spriteFromHeading();
+  void soundBurst();
+  // Collisions and hit scoring (collide.cpp).
+  static bool box(std::uint8_t a, std::uint8_t b, std::uint8_t margin, std::uint8_t width) {
+    return static_cast<std::uint8_t>(a - b + margin) < width;
+  }
+  void collisions();
+  void collideOdd();
+  void collideOddStage4();
+  void collideEven();
+  void collideStage1();
+  void bulletsVsStageBoss();
+  void playerVs(std::uint8_t count, std::uint8_t margin, std::uint8_t width, std::uint8_t kind);
+  void bulletsVsRecords(std::uint16_t rec, std::uint16_t sprite, std::uint8_t count,
+                        std::uint8_t margin, std::uint8_t width);
+  void bulletsVsBoss(std::uint16_t rec, std::uint16_t sprite, std::uint8_t margin,
+                     std::uint8_t width);
+  void playerVsBoss();
+  void playerVsBoss1();
+  void bonusSound();
+  void hitTicker();
+  // Stage boss (bigboss.cpp): records 10-11 in the boss phase.
+  void stageBoss();
+  void bossClear();
+  void bossSpawn();
+  void bossAlive();
+  bool bossGone() const;
+  void bossPicture();
+  void bossEngine();
+  void bossShoot();
+  void bossKilled();
+  void bossExplode();
+  void sndBurst7();
+  void explosionSounds();
+  // Era-1 bomber and its bullet, the warning sound (boss1.cpp).
+  void boss1();
+  void bossWait();
+  void bossSprite();
+  void bossFire();
+  void bossDie();
+  void boss1b();
+  void bossAlarm();
+  // Dropped objects and the rescue object (falling.cpp).
+  void parachutes();
+  void parachuteFall();
+  void parachuteBurst();
+  void bonusPlane();
 };
 
 static_assert(std::is_trivially_copyable_v<Game>, "copying a Game must be a plain memory copy");
