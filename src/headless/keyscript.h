@@ -1,0 +1,54 @@
+// Key scripts for vantor-headless: text lines "FRAME KEY[,KEY...]" (or
+// "FRAME -" for nothing held). From FRAME on exactly the listed inputs are
+// held, until the next line; '#' starts a comment. Inputs:
+//   Digit1 Digit2 Digit5 ArrowLeft ArrowRight ArrowUp ArrowDown Z
+//   Escape L P F11 F3 F4 Tab Enter Space   keyboard keys
+//   Pad.N          standard gamepad button N (0-16) of the one script pad
+//   Pad.LX=v       left stick X (-1..1), Pad.LY=v left stick Y
+//   Mouse=x,y      cursor at logical (x, y); the cursor stays there
+//   Click          left mouse button
+//   Touch=x,y      a finger at (x, y); it begins on the first frame held
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/keys.h"
+#include "platform/platform.h"
+
+namespace vantor::headless {
+
+// Everything held during one frame.
+struct Held {
+  std::array<bool, platform::kKeyCount> keys{};
+  std::array<bool, platform::kPadButtons> pad{};
+  double lx = 0, ly = 0;
+  bool mouse = false;  // this line moves the cursor to (mx, my)
+  double mx = 0, my = 0;
+  bool click = false;
+  bool touch = false;
+  double tx = 0, ty = 0;
+
+  bool key(platform::Key k) const { return keys[static_cast<int>(k)]; }
+};
+
+struct KeyLine {
+  int frame = 0;
+  Held held;
+};
+
+struct KeyScript {
+  std::vector<KeyLine> lines;  // in increasing frame order
+  bool usesPad = false;        // some line names a Pad input
+
+  // What is held in frame f: the last line at or before f, else nothing.
+  const Held& At(int f) const;
+};
+
+// Parses a script. Empty on success, else "line N: ..." naming the first
+// malformed line.
+std::string ParseKeyScript(std::string_view text, KeyScript& out);
+
+}  // namespace vantor::headless

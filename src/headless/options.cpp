@@ -1,0 +1,100 @@
+#include "headless/options.h"
+
+#include <charconv>
+
+namespace vantor::headless {
+
+namespace {
+
+bool parseHex8(std::string_view s, std::uint8_t& out) {
+  unsigned v = 0;
+  if (s.empty() || s.size() > 2) return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 16);
+  if (ec != std::errc() || p != s.data() + s.size()) return false;
+  out = static_cast<std::uint8_t>(v);
+  return true;
+}
+
+bool parseCount(std::string_view s, int& out) {
+  if (s.empty()) return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size() && out >= 0;
+}
+
+// "--name=value": true and the value when arg has that option name.
+bool opt(std::string_view arg, std::string_view name, std::string_view& value) {
+  if (!arg.starts_with(name) || arg.size() <= name.size() || arg[name.size()] != '=') return false;
+  value = arg.substr(name.size() + 1);
+  return true;
+}
+
+}  // namespace
+
+const char* Usage() {
+  return "usage: vantor-headless ROMSET --frames=N [--keys=FILE] [--dsw0=HEX] [--dsw1=HEX]\n"
+         "         [--trace=FILE] [--events=FILE] [--screenshot=N:FILE.png]... [--wav=FILE]\n"
+         "         [--classic] [--config-dir=DIR]\n"
+         "Runs the game without a window for N frames (60 per second).\n"
+         "  --keys=FILE        key script: lines \"FRAME KEY[,KEY...]\" or \"FRAME -\"; keys:\n"
+         "                     Digit5 Digit1 Digit2 ArrowLeft ArrowRight ArrowUp ArrowDown Z\n"
+         "                     Escape L P F11 F3 F4 Tab Enter Space Pad.N Pad.LX=v Pad.LY=v\n"
+         "                     Mouse=x,y Click Touch=x,y\n"
+         "  --dsw0/--dsw1=HEX  DIP switch banks, hexadecimal without prefix (default FF, 4B)\n"
+         "  --trace=FILE       4613 bytes of machine memory after every frame\n"
+         "  --events=FILE      one line per game event: FRAME KIND STAGE PLAYER N POINTS\n"
+         "  --screenshot=N:F   PNG of the window contents after frame N\n"
+         "  --wav=FILE         the audio of the run, 48000 Hz 16-bit stereo\n"
+         "  --classic          portrait arcade screen, plus mode off\n"
+         "  --config-dir=DIR   folder of dips.json, plus.txt and stats.json (default: none)\n";
+}
+
+std::string ParseOptions(const std::vector<std::string>& args, Options& out) {
+  Options o;
+  o.args = args;
+  bool havePath = false;
+  for (const std::string& a : args) {
+    std::string_view v;
+    if (!a.starts_with("-")) {
+      if (!havePath) {
+        o.romset = a;
+        havePath = true;
+      } else {
+        return "unexpected argument \"" + a + "\"";
+      }
+    } else if (a == "-classic" || a == "--classic") {
+      o.classic = true;
+    } else if (opt(a, "--frames", v)) {
+      if (!parseCount(v, o.frames)) return "--frames wants a count, got \"" + std::string(v) + "\"";
+    } else if (opt(a, "--keys", v)) {
+      o.keys = v;
+    } else if (opt(a, "--dsw0", v)) {
+      if (!parseHex8(v, o.dsw0)) return "--dsw0 wants two hex digits, got \"" + std::string(v) + "\"";
+      o.hasDsw0 = true;
+    } else if (opt(a, "--dsw1", v)) {
+      if (!parseHex8(v, o.dsw1)) return "--dsw1 wants two hex digits, got \"" + std::string(v) + "\"";
+      o.hasDsw1 = true;
+    } else if (opt(a, "--trace", v)) {
+      o.trace = v;
+    } else if (opt(a, "--events", v)) {
+      o.events = v;
+    } else if (opt(a, "--wav", v)) {
+      o.wav = v;
+    } else if (opt(a, "--config-dir", v)) {
+      o.configDir = v;
+    } else if (opt(a, "--screenshot", v)) {
+      const std::size_t c = v.find(':');
+      Screenshot s;
+      if (c == std::string_view::npos || !parseCount(v.substr(0, c), s.frame) || c + 1 == v.size())
+        return "--screenshot wants N:FILE.png, got \"" + std::string(v) + "\"";
+      s.path = v.substr(c + 1);
+      o.screenshots.push_back(s);
+    } else {
+      return "unknown option \"" + a + "\"";
+    }
+  }
+  if (o.frames < 0) return "--frames=N is required";
+  out = std::move(o);
+  return {};
+}
+
+}  // namespace vantor::headless

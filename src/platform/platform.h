@@ -1,0 +1,110 @@
+// The program's small interface to the outside world: a window with a
+// fixed 60-tick game loop, CPU-side RGBA images, a debug text printer,
+// keyboard, mouse, touch, standard-layout gamepads and an audio player that
+// pulls 16-bit stereo samples. Two backends implement Host: platform/sdl
+// (the desktop program) and platform/headless (tests and vantor-headless).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/image.h"
+#include "platform/keys.h"
+
+namespace vantor::platform {
+
+// What Update tells the loop: go on, end normally, or end with an error.
+struct Result {
+  enum Code { Continue, Terminate, Fail };
+  Code code = Continue;
+  std::string error;  // only for Fail
+
+  static Result Ok() { return {}; }
+  static Result Done() { return {Terminate, {}}; }
+  static Result Error(std::string msg) { return {Fail, std::move(msg)}; }
+};
+
+struct Size {
+  int w = 0, h = 0;
+  bool operator==(const Size&) const = default;
+};
+
+// The game object the loop drives. Update runs exactly TPS times per
+// second; Draw once per presented frame onto a screen image of the size
+// Layout returned; Layout receives the window's outside size.
+class GameObject {
+ public:
+  virtual ~GameObject() = default;
+  virtual Result Update() = 0;
+  virtual void Draw(Image& screen) = 0;
+  virtual Size Layout(int outsideW, int outsideH) = 0;
+};
+
+// A touch that began this tick, in logical pixels.
+struct Touch {
+  int id = 0;
+  double x = 0, y = 0;
+};
+
+struct Cursor {
+  double x = 0, y = 0;
+};
+
+// The audio player's sample source: fills p with 16-bit little-endian
+// stereo frames and returns the number of bytes written (a multiple of 4).
+// Called on the audio thread.
+class AudioReader {
+ public:
+  virtual ~AudioReader() = default;
+  virtual std::size_t Read(std::uint8_t* p, std::size_t len) = 0;
+};
+
+// Buttons of the W3C standard gamepad mapping.
+constexpr int kPadButtons = 17;
+constexpr int kPadAxes = 4;
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // ---- Window and loop ----
+  virtual void SetWindowTitle(std::string_view title) = 0;
+  virtual void SetWindowSize(int w, int h) = 0;
+  virtual void SetWindowResizable(bool on) = 0;
+  virtual bool IsFullscreen() const = 0;
+  virtual void SetFullscreen(bool on) = 0;
+  virtual void SetTPS(int tps) = 0;
+  // Runs the loop until Update returns Terminate (result empty) or Fail
+  // (its message), or the window is closed / the process is asked to quit
+  // (result empty). Errors of the backend itself are returned as text.
+  virtual std::string RunGame(GameObject& game) = 0;
+
+  // ---- Keyboard: held, and ticks since pressed (1 = this tick, 0 = up) ----
+  virtual bool IsKeyPressed(Key k) const = 0;
+  virtual int KeyPressDuration(Key k) const = 0;
+
+  // ---- Mouse and touch, in logical pixels ----
+  virtual Cursor CursorPosition() const = 0;
+  virtual int MouseLeftPressDuration() const = 0;
+  virtual std::span<const Touch> JustPressedTouches() const = 0;
+
+  // ---- Gamepads (standard layout) ----
+  virtual int GamepadCount() const = 0;
+  virtual bool IsStandardGamepad(int pad) const = 0;
+  virtual bool IsGamepadButtonPressed(int pad, int button) const = 0;
+  virtual double GamepadAxis(int pad, int axis) const = 0;
+
+  // ---- Audio: a player at `rate` Hz pulling from `reader` with a buffer
+  // of bufferMs milliseconds. Returns an error text when no player can be
+  // made. StartAudio starts the pull.
+  virtual std::string CreateAudioPlayer(int rate, AudioReader& reader, int bufferMs) = 0;
+  // Frames per buffer that the audio device granted (0 before creation).
+  virtual int AudioBufferFrames() const = 0;
+  virtual void StartAudio() = 0;
+};
+
+}  // namespace vantor::platform
