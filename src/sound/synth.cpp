@@ -1,0 +1,122 @@
+// PSG synthesizer: board ticks, averaged square waves, RC filters, mix and
+// high-pass.
+#include "sound/synth.h"
+
+#include <algorithm>
+
+namespace vantor::sound {
+
+namespace {
+
+// Output level of the low 4 bits of an amplitude register; index 15 also
+// serves when bit 4 (envelope mode) is set.
+constexpr std::array<double, 16> kLevels = {
+    0.0,    0.01,   0.0145, 0.0211, 0.0307, 0.0455, 0.0644, 0.1073,
+    0.1288, 0.2047, 0.2913, 0.3722, 0.4921, 0.6349, 0.8175, 1.0,
+};
+
+// Position of the 2-bit filter field of channel j = 3 * chip + channel.
+constexpr std::array<unsigned, 6> kFilterShift = {6, 8, 10, 0, 2, 4};
+
+}  // namespace
+
+Synth::Synth(std::span<const std::uint8_t> rom, int rate)
+    : b_(rom),
+      rate_(static_cast<double>(rate)),
+      cps_(kPSGClock / rate_),
+      tps_(kToneClock / rate_) {
+  b_.reset();
+  const double dt = 1.0 / rate_;
+  for (unsigned f = 0; f < 4; ++f) {
+    const double cap = ((f & 1) ? kCapBit0 : 0.0) + ((f & 2) ? kCapBit1 : 0.0);
+    const double t = cap * kFilterScale;
+    alpha_[f] = t > 0 ? dt / (t * kFilterOhms + dt) : 0.0;
+  }
+  decode();
+}
+
+void Synth::Command(std::uint8_t b) {
+  std::lock_guard<std::mutex> lock(mu_);
+  b_.Command(b);
+}
+
+std::uint64_t Synth::Ticks() {
+  std::lock_guard<std::mutex> lock(mu_);
+  return ticks_;
+}
+
+// Periods (fine register plus the low 4 bits of coarse, 0 acting as 1),
+// volumes, tone-disable bits and filter fields of the six channels.
+void Synth::decode() {
+  for (int j = 0; j < 6; ++j) {
+    const auto& reg = b_.Reg[j / 3];
+    const int c = j % 3;
+    Channel& ch = ch_[j];
+    const unsigned period = reg[2 * c] | ((reg[2 * c + 1] & 0x0Fu) << 8);
+    ch.period = period < 1 ? 1.0 : static_cast<double>(period);
+    const std::uint8_t a = reg[8 + c];
+    ch.volume = (a & 0x10) ? kLevels[15] : kLevels[a & 0x0F];
+    ch.toneOff = (reg[7] >> c) & 1;
+    ch.alpha = alpha_[(b_.Filter >> kFilterShift[j]) & 3];
+  }
+}
+
+void Synth::Render(float* stereo, int frames) {
+  std::lock_guard<std::mutex> lock(mu_);
+  decode();
+  for (int i = 0; i < frames; ++i) {
+    tickAcc_ += cps_;
+    if (tickAcc_ >= kTickLength) {
+      while (tickAcc_ >= kTickLength) {
+        tickAcc_ -= kTickLength;
+        b_.Tick();
+        ++ticks_;
+      }
+      decode();
+    }
+
+    double sum = 0;
+    for (int j = 0; j < 6; ++j) {
+      const Channel& ch = ch_[j];
+      double level = 1.0;
+      if (!ch.toneOff) {
+        ToneGen& g = gen_[j];
+        if (g.counter >= tps_) {
+          // No edge inside this sample: the average is the level itself.
+          level = g.level;
+          g.counter -= tps_;
+        } else {
+          // Average the square wave over the sample, toggling every
+          // `period` units.
+          double r = tps_;
+          double acc = 0;
+          while (r > 0) {
+            if (g.counter <= 0) {
+              g.counter += ch.period;
+              g.level = 1.0 - g.level;
+            }
+            const double d = std::min(r, g.counter);
+            acc += g.level * d;
+            g.counter -= d;
+            r -= d;
+          }
+          level = acc / tps_;
+        }
+      }
+      double x = ch.volume * level;
+      if (ch.alpha > 0) x = lp_[j] + (x - lp_[j]) * ch.alpha;
+      lp_[j] = x;
+      sum += x;
+    }
+
+    const double s = sum * kMixGain;
+    const double y = s - hpX_ + kHighPassPole * hpY_;
+    hpX_ = s;
+    hpY_ = y;
+    const auto out = static_cast<float>(std::clamp(y, -1.0, 1.0));
+    stereo[2 * i] = out;
+    stereo[2 * i + 1] = out;
+  }
+}
+
+}  // namespace vantor::sound
