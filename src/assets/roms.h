@@ -19,14 +19,6 @@ struct ROMs {
   std::array<std::uint8_t, 256> CharLUT{};   // character colour lookup PROM
 };
 
-// One entry of the fixed file table: the file's base name, the record
-// field it fills, the offset in that field and the required size.
-struct RomFile {
-  const char* name;
-  std::uint8_t* (*dest)(ROMs&);
-  std::size_t offset;
-  std::size_t size;
-};
 
 // Loads a ROM set from a folder or a zip archive. Returns an empty string
 // on success, else the error message; `out` is only valid on success.

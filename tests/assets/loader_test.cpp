@@ -1,0 +1,155 @@
+// ROM set loading from folders and zip archives, and every loader error.
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <vector>
+
+#include "assets/roms.h"
+#include "support/romfixture.h"
+
+namespace vantor::assets {
+namespace {
+
+using testing::RomFixture;
+
+RomFixture marked() {
+  RomFixture fx;
+  fx.roms.Main[0] = 0x11;
+  fx.roms.Main[0x2000] = 0x22;
+  fx.roms.Main[0x5FFF] = 0x33;
+  fx.roms.Sound[4095] = 0x44;
+  fx.roms.Chars[1] = 0x55;
+  fx.roms.Sprites[0x3FFF] = 0x66;
+  fx.roms.PalLo[31] = 0x77;
+  fx.roms.PalHi[0] = 0x88;
+  fx.roms.SprLUT[255] = 0x99;
+  fx.roms.CharLUT[7] = 0xAA;
+  return fx;
+}
+
+void expectMarked(const ROMs& r) {
+  EXPECT_EQ(r.Main[0], 0x11);
+  EXPECT_EQ(r.Main[0x2000], 0x22);
+  EXPECT_EQ(r.Main[0x5FFF], 0x33);
+  EXPECT_EQ(r.Sound[4095], 0x44);
+  EXPECT_EQ(r.Chars[1], 0x55);
+  EXPECT_EQ(r.Sprites[0x3FFF], 0x66);
+  EXPECT_EQ(r.PalLo[31], 0x77);
+  EXPECT_EQ(r.PalHi[0], 0x88);
+  EXPECT_EQ(r.SprLUT[255], 0x99);
+  EXPECT_EQ(r.CharLUT[7], 0xAA);
+}
+
+// Writes a zip from (name, bytes) members in the given order.
+void writeZip(const std::string& path, const std::vector<testing::RomFileBytes>& members) {
+  int err = 0;
+  zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  ASSERT_NE(z, nullptr);
+  for (const auto& m : members) {
+    if (m.name.back() == '/') {
+      zip_dir_add(z, m.name.substr(0, m.name.size() - 1).c_str(), 0);
+      continue;
+    }
+    zip_source_t* s = zip_source_buffer(z, m.bytes.data(), m.bytes.size(), 0);
+    ASSERT_GE(zip_file_add(z, m.name.c_str(), s, 0), 0) << m.name;
+  }
+  ASSERT_EQ(zip_close(z), 0);
+}
+
+TEST(Loader, FolderLoadsWithoutAnyZip) {
+  const std::string dir = testing::tempDir("folder");
+  marked().writeFolder(dir);
+  ROMs r;
+  EXPECT_EQ(Load(dir, r), "");
+  expectMarked(r);
+}
+
+TEST(Loader, ZipWithMembersInASubfolderLoads) {
+  const std::string dir = testing::tempDir("zip");
+  marked().writeZip(dir + "/ravlin.zip", "ravlin/");
+  ROMs r;
+  EXPECT_EQ(Load(dir + "/ravlin.zip", r), "");
+  expectMarked(r);
+}
+
+TEST(Loader, LaterDuplicateMemberWins) {
+  const std::string dir = testing::tempDir("dup");
+  auto files = testing::romFiles(marked().roms);
+  std::vector<std::uint8_t> other(8192, 0xEE);
+  files.insert(files.begin(), {"old/rv1", other});
+  auto later = files;
+  later.push_back({"new/rv1", other});
+  writeZip(dir + "/a.zip", files);
+  writeZip(dir + "/b.zip", later);
+  ROMs r;
+  EXPECT_EQ(Load(dir + "/a.zip", r), "");
+  EXPECT_EQ(r.Main[0], 0x11);
+  EXPECT_EQ(Load(dir + "/b.zip", r), "");
+  EXPECT_EQ(r.Main[0], 0xEE);
+}
+
+TEST(Loader, ZipErrors) {
+  const std::string dir = testing::tempDir("zerr");
+  const auto base = testing::romFiles(marked().roms);
+  struct Case {
+    const char* tag;
+    std::function<void(std::vector<testing::RomFileBytes>&)> change;
+    std::string want;  // with PATH replaced by the archive's path
+  };
+  const Case cases[] = {
+      {"missing", [](auto& f) { f.pop_back(); }, "rom file \"ravlin.e12\" missing from PATH"},
+      {"short", [](auto& f) { f[3].bytes.resize(4095); }, "rv7: size 4095, want 4096"},
+      {"long", [](auto& f) { f[0].bytes.resize(100000); }, "rv1: size 100000, want 8192"},
+      {"case", [](auto& f) { f[7].name = "RAVLIN.B4"; }, "rom file \"ravlin.b4\" missing from PATH"},
+      {"dir", [](auto& f) { f[4].name = "rv6/"; }, "rom file \"rv6\" missing from PATH"},
+  };
+  for (const Case& c : cases) {
+    auto files = base;
+    c.change(files);
+    const std::string path = dir + "/" + c.tag + ".zip";
+    writeZip(path, files);
+    std::string want = c.want;
+    if (auto p = want.find("PATH"); p != std::string::npos) want.replace(p, 4, path);
+    ROMs r;
+    EXPECT_EQ(Load(path, r), want) << c.tag;
+  }
+}
+
+TEST(Loader, FolderErrors) {
+  const std::string dir = testing::tempDir("ferr");
+  marked().writeFolder(dir);
+  std::filesystem::resize_file(dir + "/rv7", 4095);
+  ROMs r;
+  EXPECT_EQ(Load(dir, r), "rv7: size 4095, want 4096");
+  std::filesystem::remove(dir + "/rv7");
+  const std::string err = Load(dir, r);
+  EXPECT_NE(err.find(dir + "/rv7"), std::string::npos) << err;
+}
+
+TEST(Loader, MissingPathAndDamagedArchive) {
+  const std::string dir = testing::tempDir("bad");
+  ROMs r;
+  EXPECT_NE(Load(dir + "/nothing.zip", r).find("nothing.zip"), std::string::npos);
+  std::ofstream(dir + "/junk.zip") << "this is not a zip archive";
+  EXPECT_NE(Load(dir + "/junk.zip", r), "");
+  const std::uint8_t junk[] = {1, 2, 3, 4};
+  EXPECT_NE(LoadZipBytes(junk, sizeof junk, "embedded ROM set", r), "");
+}
+
+TEST(Loader, ZipBytesUseTheLabel) {
+  const std::string dir = testing::tempDir("bytes");
+  auto files = testing::romFiles(marked().roms);
+  files.pop_back();
+  writeZip(dir + "/m.zip", files);
+  std::ifstream in(dir + "/m.zip", std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  ROMs r;
+  EXPECT_EQ(LoadZipBytes(bytes.data(), bytes.size(), "embedded ROM set", r),
+            "rom file \"ravlin.e12\" missing from embedded ROM set");
+}
+
+}  // namespace
+}  // namespace vantor::assets
