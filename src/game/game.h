@@ -201,6 +201,61 @@ struct Game {
 
   // ================ Boot and attract, game start (flow-a) ================
   // [flow-a] declarations: boot.cpp, attract.cpp, demo.cpp, common.cpp, level.cpp
+  // common.cpp: column clear, title planes, blinking text, the screen wipe
+  void clearColumnInit(std::uint16_t addr, std::uint8_t count);
+  bool clearColumn();      // true when the last column was cleared
+  void titlePlanes();
+  void blinkText();
+  void wipeInit();
+  std::uint16_t wipePlot();  // video address plotted
+  bool wipeStep();           // true when the last ray was drawn
+  // boot.cpp: boot sub-states
+  void boot15e2();
+  void boot15fe();
+  // attract.cpp: attract sub-states
+  void att074b();
+  void att1734();
+  void att2d3f();
+  void att083e();
+  void att1748();
+  void att176a();
+  void att178c();
+  void att17b9();
+  void att3252();
+  void att17e2();
+  void att4b19();
+  // demo.cpp: demonstration start and its set-up
+  void att2730();
+  void run210e();
+  void demoSetup();
+  // start.cpp: ready state and the start of one- and two-player games
+  void rdy181e();
+  void rdy2cdb();
+  void rdy1830();
+  void rdy07e6();
+  void rdy188a();
+  void start1Player();
+  void start2Players();
+  void takeCredits(std::uint8_t n);
+  void run4b30();
+  void play27b1();
+  void loadLevelParams(std::uint8_t setting);
+  // level.cpp: turn set-up and stage initialisation
+  void play335e();
+  void play5bd7();
+  void run07d2();
+  void run4c75();
+  void play0774();
+  void levelInit();
+  void clearBullets();
+  void bossReset();
+  void resetTimerObj();
+  void initSlots();
+  void stageParams();
+  void stageSetup();
+  void drawProgress();
+  void play16af();
+  void play5694();
 
   // ============ Stage end, transition, game over, high scores (flow-b) ============
   // [flow-b] declarations: frame.cpp, transition.cpp, stageclear.cpp, hiscore.cpp, initials.cpp
@@ -247,6 +302,68 @@ struct Game {
 
   // ============ Objects, player, clouds, spawning (play-a) ============
   // [play-a] declarations: obj.cpp, play.cpp, player.cpp, clouds.cpp, wave.cpp
+  // obj.cpp: cursors, positions and the motion primitives of all records.
+  struct Vel {
+    std::uint16_t y;  // signed 8.8 step of Y
+    std::uint16_t x;  // signed 8.8 step of X
+  };
+  std::uint8_t incX(std::uint16_t off);  // record byte + 1 (wraps), returns the new value
+  std::uint8_t decX(std::uint16_t off);  // record byte - 1 (wraps), returns the new value
+  void atRecord(std::uint8_t k);         // ix = record k, iy = its sprite entry
+  std::uint16_t posY() const;            // sprite Y : record +3, 8.8
+  std::uint16_t posX() const;            // sprite X : record +5, 8.8
+  void setPosY(std::uint16_t v);
+  void setPosX(std::uint16_t v);
+  Vel vec(std::uint16_t table, std::uint8_t h) const;
+  void advance(std::uint16_t table, std::uint8_t m);
+  void applyScroll();
+  void applyVelScroll();
+  bool offScreen() const;
+  void clearObj();
+  void killObj();
+  std::uint8_t aimLookup(std::uint16_t p);
+  // play.cpp: one frame of play (routine 0x1199).
+  void playFrame();
+  // player.cpp: the player's plane, its explosion and its shots.
+  std::uint8_t playerInput() const;
+  void playerUpdate();
+  void playerMove();
+  void playerSprite();
+  void demoSteer();
+  void playerExplode();
+  void drawExplosion(std::uint16_t picture);
+  void playerFire();
+  void spawnBullet();
+  void moveBullets();
+  void bulletStep(std::uint8_t state);
+  void drawBulletTiles();
+  // clouds.cpp: the cloud groups and their scroll rates.
+  using Rate = std::uint16_t (*)(std::uint16_t);
+  static std::uint16_t sar(std::uint16_t v, unsigned n);  // arithmetic shift right
+  static std::uint16_t scroll125(std::uint16_t v);
+  static std::uint16_t scroll075(std::uint16_t v);
+  static std::uint16_t scroll050(std::uint16_t v);
+  void updateClouds();
+  void scrollBy(Rate rate);
+  void pairSecond();
+  void pairSecondFar();
+  void cloudA();
+  void cloudB();
+  void cloudC();
+  void cloudD();
+  void cloudE();
+  void cloudF();
+  // wave.cpp: random generator, spawning and flight-path stepping.
+  std::uint8_t rand();
+  void spawner();
+  void spawnSingles(bool crowdCheck);
+  void spawnSquadron();
+  void spawnStage4();
+  void spawnReform();
+  std::uint8_t pickKind();
+  void seqStep();
+  void chooseAim();
+  void aimRing();
 
   // ============ Enemy planes, fire, collisions, bosses, falling objects (play-b) ============
   // [play-b] declarations: enemy.cpp, enemy2.cpp, collide.cpp, bigboss.cpp, boss1.cpp, falling.cpp
