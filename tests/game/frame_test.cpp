@@ -127,11 +127,11 @@ TEST(Frame, OrientationFollowsPlayerTwoOnCocktail) {
   ASSERT_EQ(g.rb(0xA9C2), 0);
   ASSERT_TRUE(g.Frame());
   EXPECT_EQ(g.rb(0xA987), 1);
-  EXPECT_FALSE(g.FlipScreen);
+  EXPECT_TRUE(g.FlipScreen);  // bit 0 of 0xA987
   g.wb(0xAD32, 1);
   ASSERT_TRUE(g.Frame());
   EXPECT_EQ(g.rb(0xA987), 0);
-  EXPECT_FALSE(g.FlipScreen);  // bit 0 of 0xA987
+  EXPECT_FALSE(g.FlipScreen);
   Game u = idleRom().booted();  // upright: never flipped
   u.wb(0xAD32, 1);
   ASSERT_TRUE(u.Frame());

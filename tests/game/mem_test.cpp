@@ -66,7 +66,7 @@ TEST(MemoryMap, InputPortsAndMirrors) {
   const Case cases[] = {
       {0xC000, 0x00}, {0xC200, 0x05}, {0xC300, 0x01}, {0xC320, 0x02}, {0xC340, 0x03},
       {0xC360, 0x04}, {0xD360, 0x04}, {0xC370, 0x04}, {0xC380, 0xFF}, {0xC100, 0xFF},
-      {0xFF60, 0x04}, {0xC2FF, 0x05},
+      {0xF360, 0x04}, {0xFF60, 0xFF}, {0xC2FF, 0x05},
   };
   for (const Case& c : cases) EXPECT_EQ(g.rb(c.addr), c.want) << std::hex << c.addr;
 }
@@ -186,6 +186,8 @@ TEST(Accessors, PeekAndLoadState) {
   EXPECT_EQ(g.vram[1023], 0x11);  // longer buffers fill only the region
   std::array<std::uint8_t, 3> out{};
   g.Peek(0xA807, out);
+  EXPECT_EQ(out, (std::array<std::uint8_t, 3>{0xAB, 0xAB, 0xAB}));
+  g.Peek(0xA808, out);
   EXPECT_EQ(out, (std::array<std::uint8_t, 3>{0xAB, 0xAB, 0x00}));
   EXPECT_EQ(g.Work().size(), 2048u);
   EXPECT_EQ(g.Video().data(), g.vram.data());

@@ -35,6 +35,7 @@ TEST(Queue, RingRunsInOrderAndDropsWhenFull) {
             static_cast<std::uint16_t>(0xA500 + n), 0x07, {static_cast<std::uint8_t>(n)});
   }
   Game g = fx.booted();
+  g.vram.fill(0xF1);
   for (int n = 0; n < 33; ++n) g.enq(1, static_cast<std::uint8_t>(n));
   EXPECT_EQ(g.rb(0xA9B2), 0x00);  // wrapped after 32 records
   g.drainQueue();

@@ -84,8 +84,16 @@ TEST(Sprites, FlushOrderAndOrientation) {
   EXPECT_EQ(g.spr[2 * 11 + 1], 0x40);
 }
 
-TEST(Fixups, ApplyThenUndo) {
+// A booted machine with plain (non-priority) colour cells.
+Game plain() {
   Game g = RomFixture().booted();
+  g.cram.fill(0);
+  g.vram.fill(0xF1);
+  return g;
+}
+
+TEST(Fixups, ApplyThenUndo) {
+  Game g = plain();
   g.wb(0xAD0C, 0x13);
   g.fixupAdd(0xA100, 0x90, 1);
   g.fixupAdd(0xA101, 0x91, 2);
@@ -112,10 +120,9 @@ TEST(Fixups, ApplyThenUndo) {
 }
 
 TEST(Fixups, ApplyListHoldsAtMost31) {
-  Game g = RomFixture().booted();
+  Game g = plain();
   for (int i = 0; i < 40; ++i) g.fixupAdd(static_cast<std::uint16_t>(0xA100 + i), 0x90, 0);
   EXPECT_EQ(g.rb(0xAE00), 0x80);
-  EXPECT_EQ(g.rb(0xAE80 + 0x7F), g.rb(0xAE80 + 0x7F));  // undo area untouched so far
   g.tileFixups();
   EXPECT_EQ(g.rb(0xA500 + 30), 0x90);
   EXPECT_EQ(g.rb(0xA500 + 31), 0xF1);
