@@ -60,6 +60,8 @@ constexpr addr FireHistory = 0xA98E;    // fire button history, bit 0 = current
 constexpr addr InitColour = 0xA990;     // initials entry: colour of the edited line
 constexpr addr InitTable = 0xA991;      // word: initials entry table address; bullet record scratch
 constexpr addr InitVideo = 0xA993;      // word: initials entry video address; bullet sprite scratch
+constexpr addr NewShotRec = 0xA991;     // word (play): object record chosen for a new bullet or weapon
+constexpr addr NewShotSprite = 0xA993;  // word (play): sprite entry chosen for a new bullet or weapon
 constexpr addr InitLeft = 0xA995;       // initials: history of control bit 0 (left)
 constexpr addr InitRight = 0xA996;      // initials: history of control bit 1 (right)
 constexpr addr InitFire = 0xA997;       // initials: history of control bit 4
@@ -125,6 +127,10 @@ constexpr addr SoundCount = 0xAC43;     // sound command queue count
 constexpr addr SoundQueue = 0xAC44;     // sound command queue entries, oldest first
 constexpr addr AimPoints = 0xAC64;      // aim point n: Y at +2n, X at +2n+1
 constexpr addr AimRing = 0xAC74;        // aim points 8-13 (set to 128 at demo start, 16 bytes)
+constexpr addr AimPlayerX = 0xAC65;     // X byte of aim point 0, the player
+constexpr addr AimSide8X = 0xAC75;      // X byte of aim point 8, near side point
+constexpr addr AimSide10X = 0xAC79;     // X byte of aim point 10, near side point opposite
+constexpr addr AimFarX = 0xAC7F;        // X byte of aim point 13, the far lead point ahead
 constexpr addr Level = 0xACC0;          // difficulty level 0..15
 constexpr addr PlaneCount = 0xACC1;     // plane records the spawners fill
 constexpr addr FormationType = 0xACC3;  // last formation type = 2*stage + random bit
