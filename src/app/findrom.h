@@ -1,0 +1,25 @@
+// Locating the ROM set.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vantor::app {
+
+// The first argument not beginning with "-" (returned unchanged, even when
+// empty); else the first existing candidate of romCandidates; else "".
+std::string findROM(const std::vector<std::string>& args);
+
+// "ravlin.zip"; then, when the executable's folder is known, that folder
+// joined with "ravlin.zip", "../Resources/ravlin.zip" and
+// "../../../ravlin.zip"; then, when the home folder is known,
+// "<home>/ravlin.zip".
+std::vector<std::string> romCandidates(const std::string& exeDir, const std::string& home);
+
+// The folder of the running executable, or empty.
+std::string executableDir();
+
+// True when "-classic" or "--classic" is among args.
+bool classicFlag(const std::vector<std::string>& args);
+
+}  // namespace vantor::app

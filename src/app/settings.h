@@ -1,0 +1,35 @@
+// "dips.json" and "plus.txt": the saved DIP switch banks and plus mode.
+// Reading and writing fail silently; a missing path means no file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vantor::app {
+
+// The two raw (active-low) DIP banks of "dips.json".
+struct DipSettings {
+  std::uint8_t dsw0 = 0, dsw1 = 0;
+};
+
+// Decodes {"DSW0":n,"DSW1":n}: members start at 0, names match without
+// regard to letter case, each value is an integer truncated to its low 8
+// bits. False when the text is not JSON of that shape.
+bool parseDips(std::string_view text, DipSettings& out);
+// Compact form, e.g. {"DSW0":255,"DSW1":75}.
+std::string encodeDips(std::uint8_t dsw0, std::uint8_t dsw1);
+
+// Reads path into dsw0/dsw1; leaves them alone when the file is missing
+// or bad, or path is empty.
+void loadDips(const std::string& path, std::uint8_t& dsw0, std::uint8_t& dsw1);
+// Creates the folder and writes the file; errors are ignored.
+void saveDips(const std::string& folder, const std::string& path, std::uint8_t dsw0,
+              std::uint8_t dsw1);
+
+// "plus.txt": false exactly when the trimmed content is "classic"; true
+// when there is no path or no readable file.
+bool loadPlus(const std::string& path);
+void savePlus(const std::string& folder, const std::string& path, bool on);
+
+}  // namespace vantor::app

@@ -1,0 +1,74 @@
+#include "platform/headless/host.h"
+
+namespace vantor::platform::headless {
+
+Result Host::Tick(GameObject& game) {
+  // Input as the framework sees it at the start of a tick.
+  const std::vector<Touch> before = cur_.touches;
+  cur_ = next_;
+  for (int k = 0; k < kKeyCount; ++k) keyDur_[k] = cur_.keys[k] ? keyDur_[k] + 1 : 0;
+  leftDur_ = cur_.left ? leftDur_ + 1 : 0;
+  began_.clear();
+  for (const Touch& t : cur_.touches) {
+    bool old = false;
+    for (const Touch& b : before) old = old || b.id == t.id;
+    if (!old) began_.push_back(t);
+  }
+  ++ticks_;
+  Size s = game.Layout(window_.w, window_.h);
+  Result r = game.Update();
+  if (r.code != Result::Continue) return r;
+  s = game.Layout(window_.w, window_.h);
+  if (screen_.Width() != s.w || screen_.Height() != s.h) {
+    screen_.Resize(s.w, s.h);
+  } else {
+    screen_.Clear();
+  }
+  game.Draw(screen_);
+  return r;
+}
+
+std::string Host::RunGame(GameObject& game) {
+  for (int t = 0; maxTicks_ < 0 || t < maxTicks_; ++t) {
+    if (beforeTick) beforeTick(t);
+    Result r = Tick(game);
+    if (afterTick) {
+      if (std::string e = afterTick(t, r); !e.empty()) return e;
+    }
+    if (r.code == Result::Terminate) return {};
+    if (r.code == Result::Fail) return r.error;
+  }
+  return {};
+}
+
+bool Host::IsStandardGamepad(int pad) const {
+  return pad >= 0 && pad < GamepadCount() && cur_.pads[pad].standard;
+}
+
+bool Host::IsGamepadButtonPressed(int pad, int button) const {
+  if (pad < 0 || pad >= GamepadCount() || button < 0 || button >= kPadButtons) return false;
+  return cur_.pads[pad].buttons[button];
+}
+
+double Host::GamepadAxis(int pad, int axis) const {
+  if (pad < 0 || pad >= GamepadCount() || axis < 0 || axis >= kPadAxes) return 0;
+  return cur_.pads[pad].axes[axis];
+}
+
+std::string Host::CreateAudioPlayer(int rate, AudioReader& reader, int bufferMs) {
+  if (!audioFail_.empty()) return audioFail_;
+  reader_ = &reader;
+  audioRate_ = rate;
+  audioFrames_ = rate * bufferMs / 1000;
+  return {};
+}
+
+void Host::PullAudio(int frames, std::vector<std::uint8_t>& out) {
+  if (!audioStarted_ || frames <= 0) return;
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(frames) * 4);
+  const std::size_t n = reader_->Read(out.data() + at, static_cast<std::size_t>(frames) * 4);
+  out.resize(at + n);
+}
+
+}  // namespace vantor::platform::headless
