@@ -1,0 +1,201 @@
+// vantor-headless: command line, key scripts, and whole runs over small
+// ROM fixtures (in process, and as the real program for the fatal line).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include "headless/keyscript.h"
+#include "headless/options.h"
+#include "headless/runner.h"
+#include "platform/files.h"
+#include "support/romfixture.h"
+
+namespace vantor::headless {
+namespace {
+
+using platform::Key;
+
+TEST(KeyScript, HeldFromItsFrameUntilTheNextLine) {
+  KeyScript ks;
+  ASSERT_EQ(ParseKeyScript("# coin, then start\n"
+                           "10 Digit5\n"
+                           "14 -\n"
+                           "  20 Digit1 , Z   # comment after keys\n"
+                           "\n"
+                           "30 Pad.9,Pad.LX=-0.51,Mouse=3.5,206,Click,Touch=10,20,F11\n",
+                           ks),
+            "");
+  EXPECT_FALSE(ks.At(9).key(Key::Digit5));
+  EXPECT_TRUE(ks.At(10).key(Key::Digit5));
+  EXPECT_TRUE(ks.At(13).key(Key::Digit5));
+  EXPECT_FALSE(ks.At(14).key(Key::Digit5));
+  EXPECT_TRUE(ks.At(25).key(Key::Digit1));
+  EXPECT_TRUE(ks.At(25).key(Key::Z));
+  const Held& h = ks.At(1000);
+  EXPECT_FALSE(h.key(Key::Z));
+  EXPECT_TRUE(h.pad[9]);
+  EXPECT_DOUBLE_EQ(h.lx, -0.51);
+  EXPECT_TRUE(h.mouse);
+  EXPECT_DOUBLE_EQ(h.mx, 3.5);
+  EXPECT_DOUBLE_EQ(h.my, 206);
+  EXPECT_TRUE(h.click);
+  EXPECT_TRUE(h.touch);
+  EXPECT_DOUBLE_EQ(h.tx, 10);
+  EXPECT_DOUBLE_EQ(h.ty, 20);
+  EXPECT_TRUE(h.key(Key::F11));
+  EXPECT_TRUE(ks.usesPad);
+}
+
+TEST(KeyScript, EveryKeyOfTheKeyboardMapHasAName) {
+  for (std::string_view name : platform::kKeyNames) {
+    KeyScript ks;
+    ASSERT_EQ(ParseKeyScript("0 " + std::string(name), ks), "") << name;
+    Key k;
+    ASSERT_TRUE(platform::KeyFromName(name, k));
+    EXPECT_TRUE(ks.At(0).key(k)) << name;
+  }
+}
+
+TEST(KeyScript, MalformedLinesNameTheirLineNumber) {
+  struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"0 Z\n1 Q\n", "line 2: unknown key \"Q\""},
+      {"x Z\n", "line 1: bad frame number \"x\""},
+      {"-1 Z\n", "line 1: bad frame number \"-1\""},
+      {"5\n", "line 1: want FRAME KEY[,KEY...] or FRAME -"},
+      {"\n\n7 Z,,Z\n", "line 3: empty key name"},
+      {"4 Z\n4 -\n", "line 2: frame 4 is not after frame 4"},
+      {"1 Pad.17\n", "line 1: gamepad button must be 0-16 in \"Pad.17\""},
+      {"1 Pad.LY=1.5\n", "line 1: stick value must be -1..1 in \"Pad.LY=1.5\""},
+      {"1 Mouse=3\n", "line 1: want Mouse=x,y in \"Mouse=3\""},
+      {"1 z\n", "line 1: unknown key \"z\""},
+  };
+  for (const Case& c : cases) {
+    KeyScript ks;
+    EXPECT_EQ(ParseKeyScript(c.text, ks), c.error) << c.text;
+  }
+}
+
+TEST(Options, ParsesEveryOption) {
+  Options o;
+  ASSERT_EQ(ParseOptions({"set.zip", "--frames=120", "--keys=k.txt", "--dsw0=fe", "--dsw1=48",
+                          "--trace=t.bin", "--events=e.txt", "--screenshot=5:a.png",
+                          "--screenshot=60:b.png", "--wav=s.wav", "-classic", "--config-dir=cfg"},
+                         o),
+            "");
+  EXPECT_EQ(o.romset, "set.zip");
+  EXPECT_EQ(o.frames, 120);
+  EXPECT_EQ(o.keys, "k.txt");
+  EXPECT_TRUE(o.hasDsw0);
+  EXPECT_EQ(o.dsw0, 0xFE);
+  EXPECT_EQ(o.dsw1, 0x48);
+  EXPECT_EQ(o.trace, "t.bin");
+  EXPECT_EQ(o.events, "e.txt");
+  ASSERT_EQ(o.screenshots.size(), 2u);
+  EXPECT_EQ(o.screenshots[1].frame, 60);
+  EXPECT_EQ(o.screenshots[1].path, "b.png");
+  EXPECT_EQ(o.wav, "s.wav");
+  EXPECT_TRUE(o.classic);
+  EXPECT_EQ(o.configDir, "cfg");
+}
+
+TEST(Options, RejectsBadValues) {
+  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+           {"set.zip"},
+           {"set.zip", "--frames=-3"},
+           {"set.zip", "--frames=10", "--dsw0=0x48"},
+           {"set.zip", "--frames=10", "--dsw1=148"},
+           {"set.zip", "--frames=10", "--screenshot=a.png"},
+           {"set.zip", "--frames=10", "--bogus"},
+           {"set.zip", "other", "--frames=10"},
+       }) {
+    Options o;
+    EXPECT_NE(ParseOptions(args, o), "") << args.back();
+  }
+}
+
+// A fixture whose boot jump table names the empty routine 0x15B5, so the
+// machine runs frame after frame.
+testing::RomFixture running() {
+  testing::RomFixture f;
+  f.jump(0x15C8, 0, 0x15B5);
+  return f;
+}
+
+std::string fileBytes(const std::string& path) {
+  std::string s;
+  platform::ReadFile(path, s);
+  return s;
+}
+
+TEST(Runner, WritesOneTraceRecordPerFrame) {
+  const std::string dir = testing::tempDir("runner");
+  running().writeFolder(dir + "/set");
+  Options o;
+  ASSERT_EQ(ParseOptions({dir + "/set", "--frames=7", "--trace=" + dir + "/t.bin", "--dsw1=48",
+                          "--events=" + dir + "/e.txt"},
+                         o),
+            "");
+  ASSERT_EQ(headless::Run(o), "");
+  const std::string t = fileBytes(dir + "/t.bin");
+  ASSERT_EQ(t.size(), 7 * 4613u);
+  // Work RAM 0xA980 is the frame counter: 1 after the first frame, 7 after
+  // the last. 0xA9B5 holds NOT Dsw1 from every frame.
+  EXPECT_EQ(static_cast<std::uint8_t>(t[0x180]), 1);
+  EXPECT_EQ(static_cast<std::uint8_t>(t[6 * 4613 + 0x180]), 7);
+  struct stat st {};
+  ASSERT_EQ(::stat((dir + "/t.bin").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  EXPECT_EQ(fileBytes(dir + "/e.txt"), "");
+}
+
+TEST(Runner, StopsOnAnUnportedRoutineKeepingCompletedFrames) {
+  const std::string dir = testing::tempDir("runner");
+  testing::RomFixture().writeFolder(dir + "/set");  // every jump-table entry names 0x0000
+  Options o;
+  ASSERT_EQ(ParseOptions({dir + "/set", "--frames=5", "--trace=" + dir + "/t.bin"}, o), "");
+  EXPECT_EQ(headless::Run(o), "unported routine 0000 (state 00/00)");
+  EXPECT_EQ(fileBytes(dir + "/t.bin").size(), 0u);
+}
+
+TEST(Runner, MissingSetAndBadKeyScriptAreFatal) {
+  const std::string dir = testing::tempDir("runner");
+  Options o;
+  ASSERT_EQ(ParseOptions({dir + "/none", "--frames=1"}, o), "");
+  EXPECT_EQ(headless::Run(o).rfind("loading " + dir + "/none: ", 0), 0u) << headless::Run(o);
+  running().writeFolder(dir + "/set");
+  ASSERT_EQ(platform::WriteFileAtomic(dir + "/k.txt", "0 Z\n3 Nope\n"), "");
+  ASSERT_EQ(ParseOptions({dir + "/set", "--frames=1", "--keys=" + dir + "/k.txt"}, o), "");
+  EXPECT_EQ(headless::Run(o), dir + "/k.txt: line 2: unknown key \"Nope\"");
+}
+
+// Runs the program with its stderr captured; returns the exit status.
+int runProgram(const std::string& cmd, std::string& err) {
+  const std::string errFile = testing::tempDir("runner") + "/stderr";
+  const int rc = std::system((cmd + " 2>" + errFile).c_str());
+  err = fileBytes(errFile);
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+TEST(Runner, ProgramPrintsTheDatedFatalLineAndExitsWithOne) {
+  const std::string dir = testing::tempDir("runner");
+  testing::RomFixture().writeZip(dir + "/ravlin.zip");
+  std::string err;
+  const int rc = runProgram(std::string(VANTOR_BINARY_DIR) + "/vantor-headless " + dir +
+                                "/ravlin.zip --frames=3",
+                            err);
+  EXPECT_EQ(rc, 1);
+  EXPECT_TRUE(std::regex_match(
+      err, std::regex(R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d unported routine 0000 \(state 00/00\)\n)")))
+      << err;
+  EXPECT_EQ(runProgram(std::string(VANTOR_BINARY_DIR) + "/vantor-headless --frames=x", err), 2);
+}
+
+}  // namespace
+}  // namespace vantor::headless
