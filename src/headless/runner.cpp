@@ -3,17 +3,19 @@
 #include <array>
 #include <memory>
 
-#include "assets/roms.h"
-#include "game/game.h"
+#include "app/app.h"
 #include "headless/keyscript.h"
 #include "headless/trace.h"
 #include "platform/files.h"
+#include "platform/headless/host.h"
+#include "sound/wav.h"
+#include "video/png.h"
 
 namespace vantor::headless {
 
 namespace {
 
-using platform::Key;
+namespace ph = platform::headless;
 
 struct EventSink {
   platform::AtomicWriter* w = nullptr;
@@ -25,18 +27,42 @@ struct EventSink {
   }
 };
 
-void ports(const Held& h, game::Game& g) {
-  std::uint8_t p0 = 0xFF, p1 = 0xFF;
-  if (h.key(Key::Digit5)) p0 &= ~0x01;
-  if (h.key(Key::Digit1)) p0 &= ~0x08;
-  if (h.key(Key::Digit2)) p0 &= ~0x10;
-  constexpr Key dirs[] = {Key::ArrowLeft, Key::ArrowRight, Key::ArrowUp, Key::ArrowDown, Key::Z};
-  for (int b = 0; b < 5; ++b)
-    if (h.key(dirs[b])) p1 &= static_cast<std::uint8_t>(~(1u << b));
-  g.In0 = p0;
-  g.In1 = p1;
-  g.In2 = p1;
-}
+// Turns the script's held inputs of one frame into the backend's input.
+// The cursor stays where the last Mouse= put it; a touch keeps its finger
+// while it is held at the same place.
+class Feeder {
+ public:
+  explicit Feeder(const KeyScript& ks) : ks_(ks) {}
+
+  void Apply(int frame, ph::Input& in) {
+    const Held& h = ks_.At(frame);
+    in.keys = h.keys;
+    if (h.mouse) in.cursor = {h.mx, h.my};
+    in.left = h.click;
+    in.pads.clear();
+    if (ks_.usesPad) {
+      ph::Pad p;
+      p.buttons = h.pad;
+      p.axes[0] = h.lx;
+      p.axes[1] = h.ly;
+      in.pads.push_back(p);
+    }
+    in.touches.clear();
+    if (h.touch) {
+      if (!touching_ || h.tx != tx_ || h.ty != ty_) ++touchId_;
+      in.touches.push_back({touchId_, h.tx, h.ty});
+      tx_ = h.tx;
+      ty_ = h.ty;
+    }
+    touching_ = h.touch;
+  }
+
+ private:
+  const KeyScript& ks_;
+  bool touching_ = false;
+  double tx_ = 0, ty_ = 0;
+  int touchId_ = 0;
+};
 
 }  // namespace
 
@@ -47,45 +73,68 @@ std::string Run(const Options& o) {
     if (!platform::ReadFile(o.keys, text)) return "reading " + o.keys + ": cannot read the file";
     if (auto e = ParseKeyScript(text, script); !e.empty()) return o.keys + ": " + e;
   }
-  auto roms = std::make_unique<assets::ROMs>();
-  if (auto e = assets::Load(o.romset, *roms); !e.empty()) return "loading " + o.romset + ": " + e;
 
   platform::AtomicWriter trace, events;
   if (!o.trace.empty())
     if (auto e = trace.Open(o.trace); !e.empty()) return e;
   if (!o.events.empty())
     if (auto e = events.Open(o.events); !e.empty()) return e;
-
-  auto g = std::make_unique<game::Game>();
-  g->SetROM(roms->Main);
-  g->In0 = g->In1 = g->In2 = 0xFF;
-  g->Dsw0 = o.hasDsw0 ? o.dsw0 : 0xFF;
-  g->Dsw1 = o.hasDsw1 ? o.dsw1 : 0x4B;
   EventSink sink;
   sink.w = events.IsOpen() ? &events : nullptr;
-  g->OnEvent = &EventSink::On;
-  g->OnEventCtx = &sink;
-  g->Boot();
 
-  std::string stop;
+  ph::Host host;
+  auto a = std::make_unique<app::App>(host);
+  app::StartOptions so;
+  so.args = o.args;
+  so.userConfig = false;  // no configuration folder unless one is given
+  so.configDir = o.configDir;
+  if (o.hasDsw0) so.dsw0 = o.dsw0;
+  if (o.hasDsw1) so.dsw1 = o.dsw1;
+  if (sink.w) {
+    so.tap = &EventSink::On;
+    so.tapCtx = &sink;
+  }
+  if (auto e = a->Start(so); !e.empty()) return e;
+
+  Feeder feed(script);
+  sound::WavRecorder wav;
+  std::vector<std::uint8_t> audio;
   std::array<std::uint8_t, kTraceRecord> rec{};
-  for (int f = 0; f < o.frames; ++f) {
-    sink.frame = f;
-    ports(script.At(f), *g);
-    if (!g->Frame()) {
-      stop = g->StopMessage();
-      break;
-    }
+  host.SetMaxTicks(o.frames);
+  host.beforeTick = [&](int t) {
+    sink.frame = t;
+    feed.Apply(t, host.input());
+  };
+  host.afterTick = [&](int t, const platform::Result& r) -> std::string {
+    // A frame that stopped on an unported routine, or an Escape that ended
+    // the loop before the machine ran, leaves no record.
+    if (r.code != platform::Result::Continue) return {};
     if (trace.IsOpen()) {
-      TraceRecord(*g, rec);
+      TraceRecord(*a->g, rec);
       if (auto e = trace.Write(rec); !e.empty()) return e;
     }
-  }
+    if (!o.wav.empty()) {
+      audio.clear();
+      host.PullAudio(sound::kFramesPerTick, audio);
+      wav.Frame(audio.data(), audio.size());
+    }
+    for (const Screenshot& s : o.screenshots) {
+      if (s.frame != t) continue;
+      const platform::Image& scr = host.Screen();
+      if (auto e = video::WritePNG(s.path, scr.Pixels().data(), scr.Width(), scr.Height()); !e.empty())
+        return e;
+    }
+    return {};
+  };
+  std::string stop = a->Run();
+
   if (!sink.err.empty()) return sink.err;
   if (trace.IsOpen())
     if (auto e = trace.Commit(); !e.empty()) return e;
   if (events.IsOpen())
     if (auto e = events.Commit(); !e.empty()) return e;
+  if (!o.wav.empty())
+    if (auto e = wav.Finish(o.wav); !e.empty()) return e;
   return stop;
 }
 

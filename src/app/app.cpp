@@ -1,0 +1,203 @@
+#include "app/app.h"
+
+#include "app/config.h"
+#include "app/findrom.h"
+#include "app/settings.h"
+#include "platform/files.h"
+
+namespace vantor::app {
+
+using platform::Key;
+using platform::Result;
+
+std::string App::configFile(const std::string& name) const {
+  return configFolder.empty() ? std::string() : joinPath(configFolder, name);
+}
+
+std::string App::Start(const StartOptions& o) {
+  configFolder = o.userConfig ? defaultConfigFolder() : o.configDir;
+  tap_ = o.tap;
+  tapCtx_ = o.tapCtx;
+
+  // 1-3. Find and load the ROM set.
+  romPath = findROM(o.args);
+  roms = std::make_unique<assets::ROMs>();
+  if (romPath.empty()) {
+    if (!assets::HasEmbedded())
+      return "ravlin.zip not found: put it next to vantor.exe or pass its path as the first argument";
+    if (auto e = assets::LoadEmbedded(*roms); !e.empty()) return "loading : " + e;
+  } else if (auto e = assets::Load(romPath, *roms); !e.empty()) {
+    return "loading " + romPath + ": " + e;
+  }
+
+  // 4-6. The machine, with the saved DIP switches, booted.
+  g = std::make_unique<game::Game>();
+  g->SetROM(roms->Main);
+  g->In0 = g->In1 = g->In2 = 0xFF;
+  g->Dsw0 = 0xFF;
+  g->Dsw1 = 0x4B;
+  loadDips(configFile("dips.json"), g->Dsw0, g->Dsw1);
+  if (o.dsw0) g->Dsw0 = *o.dsw0;
+  if (o.dsw1) g->Dsw1 = *o.dsw1;
+  g->Boot();
+
+  // 7-11. Layout flags, renderer, buffers and the DIP screen.
+  const bool classic = classicFlag(o.args);
+  r = video::Renderer::New(*roms);
+  rgba.assign(video::kPicBytes, 0);
+  screen.Resize(kPortrait.w, kPortrait.h);
+  hud.assign(video::kPicBytes, 0);
+  land.assign(video::kFrameBytes, 0);
+  landIm.Resize(kLandscape.w, kLandscape.h);
+  const bool plusSetting = loadPlus(configFile("plus.txt"));
+  landscape = !classic;
+  plus = !classic && plusSetting;
+  for (auto& p : ph) p.assign(video::kPicBytes, 0);
+  dip = newDIPScreen();
+
+  // 12-14. The statistics tracker, watching the machine's events.
+  tr = std::make_unique<stats::Tracker>();
+  tr->Players = 1;
+  tr->Rebind(g.get());
+  bindEvents();
+  tr->Icons = stats::EnemyIcons(*g, *r);
+  if (const std::string p = configFile("stats.json"); !p.empty()) tr->Load(p);
+
+  // 15-16. Sound: the synthesizer and the audio player pulling from it.
+  synth = std::make_unique<sound::Synth>(roms->Sound, 48000);
+  sndIRQ = g->SoundIRQ;
+  synth->Command(g->SoundLatch);
+  reader_ = std::make_unique<PcmReader>(*synth);
+  if (auto e = host_.CreateAudioPlayer(48000, *reader_, 60); !e.empty()) return e;
+  host_.StartAudio();
+
+  // 17. The window.
+  host_.SetWindowTitle("Vantor");
+  const platform::Size s = size();
+  host_.SetWindowSize(3 * s.w, 3 * s.h);
+  host_.SetWindowResizable(true);
+  host_.SetTPS(60);
+  return {};
+}
+
+std::string App::Run() {
+  if (auto e = host_.RunGame(*this); !e.empty()) return e;
+  saveStats();
+  return {};
+}
+
+platform::Size App::size() const { return landscape || dip->Open ? kLandscape : kPortrait; }
+
+platform::Size App::Layout(int, int) { return size(); }
+
+bool App::justPressed(Key k) const { return host_.KeyPressDuration(k) == 1; }
+
+void App::onEvent(void* ctx, const game::Event& e) {
+  auto* a = static_cast<App*>(ctx);
+  a->tr->Event(e);
+  if (a->tap_) a->tap_(a->tapCtx_, e);
+}
+
+// The tracker installs its own Event as the machine's callback; with an
+// extra observer the application forwards to both.
+void App::bindEvents() {
+  if (!tap_) return;
+  g->OnEvent = &App::onEvent;
+  g->OnEventCtx = this;
+}
+
+void App::soundHandOff() {
+  if (g->SoundIRQ == sndIRQ) return;
+  sndIRQ = g->SoundIRQ;
+  synth->Command(g->SoundLatch);
+}
+
+void App::toggleLayout() {
+  landscape = !landscape;
+  if (!host_.IsFullscreen()) {
+    const platform::Size s = size();
+    host_.SetWindowSize(3 * s.w, 3 * s.h);
+  }
+}
+
+Result App::Update() {
+  ++frames;
+  if (justPressed(Key::F4)) dip->Reset();
+
+  if (dip->Open) {
+    const padState s = pad.poll(host_);
+    if (s.quit) return Result::Done();
+    updateDips(s);
+    if (justPressed(Key::F11)) host_.SetFullscreen(!host_.IsFullscreen());
+    g->In0 = g->In1 = g->In2 = 0xFF;
+    if (!g->Frame()) return Result::Error(g->StopMessage());
+    tr->Frame();
+    soundHandOff();
+    return Result::Ok();
+  }
+
+  if (justPressed(Key::Escape)) return Result::Done();
+  if (justPressed(Key::L)) toggleLayout();
+  if (justPressed(Key::P)) togglePlus();
+  if (justPressed(Key::F11)) host_.SetFullscreen(!host_.IsFullscreen());
+  if (justPressed(Key::F3)) debug = !debug;
+
+  // Ports from the keyboard, then the gamepads (active low).
+  std::uint8_t p0 = 0xFF, p1 = 0xFF;
+  if (host_.IsKeyPressed(Key::Digit5)) p0 &= ~0x01;
+  if (host_.IsKeyPressed(Key::Digit1)) p0 &= ~0x08;
+  if (host_.IsKeyPressed(Key::Digit2)) p0 &= ~0x10;
+  constexpr Key dirs[] = {Key::ArrowLeft, Key::ArrowRight, Key::ArrowUp, Key::ArrowDown, Key::Z};
+  for (int b = 0; b < 5; ++b)
+    if (host_.IsKeyPressed(dirs[b])) p1 &= static_cast<std::uint8_t>(~(1u << b));
+  const padState s = pad.poll(host_);
+  if (s.quit) return Result::Done();
+  dipOpenInput(s);
+  if (s.view) toggleLayout();
+  if (s.plus) togglePlus();
+  // A gamepad coin holds coin 1 for the tap's tick and three more.
+  if (s.coin) {
+    coinFrames = 3;
+    p0 &= ~0x01;
+  } else if (coinFrames > 0) {
+    --coinFrames;
+    p0 &= ~0x01;
+  }
+  if (s.start1) p0 &= ~0x08;
+  if (s.start2) p0 &= ~0x10;
+  const bool padDirs[] = {s.left, s.right, s.up, s.down, s.fire};
+  for (int b = 0; b < 5; ++b)
+    if (padDirs[b]) p1 &= static_cast<std::uint8_t>(~(1u << b));
+  g->In0 = p0;
+  g->In1 = p1;
+  g->In2 = p1;
+  in1 = p1;
+
+  if (!g->Frame()) return Result::Error(g->StopMessage());
+  tr->Frame();
+  ++trFrames;
+  if (trFrames >= 600 && tr->Dirty) {
+    trFrames = 0;
+    saveStats();
+  }
+  soundHandOff();
+  return Result::Ok();
+}
+
+void App::togglePlus() {
+  plus = !plus;
+  notice = kNoticeFrames;
+  noticeMsg = plus ? "VANTOR+: ON" : "VANTOR+: OFF (ORIGINAL)";
+  savePlus(configFolder, configFile("plus.txt"), plus);
+}
+
+void App::saveStats() {
+  const std::string p = configFile("stats.json");
+  if (p.empty()) return;
+  platform::MakeDirs(configFolder);
+  tr->Save(p);
+}
+
+void App::saveDips() { app::saveDips(configFolder, configFile("dips.json"), g->Dsw0, g->Dsw1); }
+
+}  // namespace vantor::app

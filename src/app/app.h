@@ -1,0 +1,134 @@
+// The application: owns the machine, the renderer, the synthesizer, the
+// statistics tracker and the DIP switch screen, and is the game object the
+// platform's 60 Hz loop drives (Update, Draw, Layout).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/padlogic.h"
+#include "assets/roms.h"
+#include "dipui/screen.h"
+#include "game/event.h"
+#include "game/game.h"
+#include "platform/platform.h"
+#include "sound/pcm.h"
+#include "sound/synth.h"
+#include "stats/panels.h"
+#include "stats/tracker.h"
+#include "video/landscape.h"
+#include "video/renderer.h"
+
+namespace vantor::app {
+
+// Logical screen sizes.
+constexpr platform::Size kPortrait{224, 256};
+constexpr platform::Size kLandscape{384, 216};
+// The DIP button of the landscape frame.
+constexpr int kDipBtnX = 3, kDipBtnY = 205, kDipBtnW = 73, kDipBtnH = 10;
+// Frames a notice stays on screen.
+constexpr int kNoticeFrames = 150;
+
+// How the program is started.
+struct StartOptions {
+  std::vector<std::string> args;  // command-line arguments after the program name
+  // Configuration folder: the user's ("<config dir>/vantor") unless
+  // overridden; an overriding empty folder means no settings files.
+  bool userConfig = true;
+  std::string configDir;
+  // Values that replace what "dips.json" holds (the headless runner).
+  std::optional<std::uint8_t> dsw0, dsw1;
+  // An extra observer of game events, called after the tracker.
+  game::EventFn tap = nullptr;
+  void* tapCtx = nullptr;
+};
+
+// The audio player's reader: the pcm adapter over the synthesizer.
+class PcmReader final : public platform::AudioReader {
+ public:
+  explicit PcmReader(sound::Synth& s) : pcm_(s) {}
+  std::size_t Read(std::uint8_t* p, std::size_t len) override { return pcm_.Read(p, len); }
+
+ private:
+  sound::Pcm pcm_;
+};
+
+class App final : public platform::GameObject {
+ public:
+  explicit App(platform::Host& host) : host_(host) {}
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Start-up up to and including the window set-up. Empty on success,
+  // else the fatal message.
+  std::string Start(const StartOptions& o);
+  // Runs the loop; after a normal end saves the statistics. Empty on a
+  // normal end, else the fatal message.
+  std::string Run();
+
+  platform::Result Update() override;
+  void Draw(platform::Image& screen) override;
+  platform::Size Layout(int outsideW, int outsideH) override;
+  platform::Size size() const;
+
+  void resetMachine();
+  void togglePlus();
+  void saveStats();
+  void saveDips();
+  std::string configFile(const std::string& name) const;
+
+  // ---- Fields (all touched on the loop thread only) ----
+  padTracker pad;
+  int coinFrames = 0;
+  std::unique_ptr<game::Game> g;
+  std::unique_ptr<video::Renderer> r;
+  std::vector<std::uint8_t> rgba;  // 224 x 256 arcade picture
+  platform::Image screen;          // upload target in the portrait layout
+  std::vector<std::uint8_t> land;  // 384 x 216 landscape or DIP-screen frame
+  std::vector<std::uint8_t> hud;   // 224 x 256 shared HUD panel
+  platform::Image landIm;          // upload target for land
+  bool debug = false;
+  std::uint8_t in1 = 0xFF;
+  std::array<std::vector<std::uint8_t>, 2> ph;  // per-player HUD panels
+  bool landscape = true;
+  std::unique_ptr<sound::Synth> synth;
+  std::uint32_t sndIRQ = 0;
+  bool plus = true;
+  std::unique_ptr<stats::Tracker> tr;
+  int trFrames = 0;
+  int notice = 0;
+  std::string noticeMsg;
+  std::unique_ptr<assets::ROMs> roms;
+  std::unique_ptr<dipui::Screen> dip;
+  bool hoverBtn = false;
+  std::array<bool, 5> prevNav{};  // gamepad left, right, up, down, A
+  int dipMX = 0, dipMY = 0;
+  int frames = 0;
+
+  std::string configFolder;  // empty: no settings files
+  std::string romPath;
+
+ private:
+  std::unique_ptr<dipui::Screen> newDIPScreen();
+  void openDips(bool selectFirst);
+  bool justPressed(platform::Key k) const;
+  void dipOpenInput(const padState& s);
+  void updateDips(const padState& s);
+  void toggleLayout();
+  void soundHandOff();
+  void bindEvents();
+  void drawNotice(std::span<std::uint8_t> img, int w, int h, int x, int y);
+  void drawDebug(platform::Image& out) const;
+  static void onEvent(void* ctx, const game::Event& e);
+
+  platform::Host& host_;
+  std::unique_ptr<PcmReader> reader_;
+  game::EventFn tap_ = nullptr;
+  void* tapCtx_ = nullptr;
+};
+
+}  // namespace vantor::app
