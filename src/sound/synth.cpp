@@ -3,6 +3,7 @@
 #include "sound/synth.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vantor::sound {
 
@@ -17,6 +18,12 @@ constexpr std::array<double, 16> kLevels = {
 
 // Position of the 2-bit filter field of channel j = 3 * chip + channel.
 constexpr std::array<unsigned, 6> kFilterShift = {6, 8, 10, 0, 2, 4};
+
+// Filter states that have decayed far below anything a float sample can
+// hold are set to 0, so a silent channel does not keep running on
+// subnormal doubles (much slower on common processors). The output is the
+// same: such values convert to a float 0 and vanish in any sum.
+inline double flushTiny(double v) { return std::fabs(v) < 1e-290 ? 0.0 : v; }
 
 }  // namespace
 
@@ -105,14 +112,14 @@ void Synth::Render(float* stereo, int frames) {
       }
       double x = ch.volume * level;
       if (ch.alpha > 0) x = lp_[j] + (x - lp_[j]) * ch.alpha;
-      lp_[j] = x;
+      lp_[j] = flushTiny(x);
       sum += x;
     }
 
     const double s = sum * kMixGain;
     const double y = s - hpX_ + kHighPassPole * hpY_;
     hpX_ = s;
-    hpY_ = y;
+    hpY_ = flushTiny(y);
     const auto out = static_cast<float>(std::clamp(y, -1.0, 1.0));
     stereo[2 * i] = out;
     stereo[2 * i + 1] = out;
