@@ -108,7 +108,7 @@ void Game::start2Players() {
 }
 
 // Three copies listed at ROM 0x0D1B (source word S, destination word T):
-// T := the byte at S + 0x400 (S's colour cell when S is a video cell),
+// T := the byte at S + 0x400 (the tile when S is a colour cell),
 // T + 1 := the byte at S.
 void Game::run4b30() {
   for (std::uint16_t k = 0; k < 3; ++k) {
