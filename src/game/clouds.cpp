@@ -60,8 +60,7 @@ void Game::pairSecond() {
 // The pair (Y, X) read as one word plus 0xF010: X + 16, and Y - 16 with
 // the carry out of X added in.
 void Game::pairSecondFar() {
-  const std::uint16_t pair =
-      static_cast<std::uint16_t>(((Y(kSpriteY) << 8) | Y(0)) + 0xF010);
+  const std::uint16_t pair = static_cast<std::uint16_t>(((Y(kSpriteY) << 8) | Y(0)) + 0xF010);
   setY(kNextY, static_cast<std::uint8_t>(pair >> 8));
   setY(kNextX, static_cast<std::uint8_t>(pair));
   ix = static_cast<std::uint16_t>(ix + 16);

@@ -9,9 +9,9 @@ namespace vantor::game {
 using namespace cell;
 
 namespace {
-constexpr std::uint16_t kDiagonals = 0x341D;     // 4 headings for dX = dY, by octant bits 0-1
-constexpr std::uint16_t kOctantBases = 0x3415;   // 8 octant base headings; bit 5 = count down
-constexpr std::uint16_t kSpriteY = 0x31;         // Y byte of a sprite entry, seen from iy
+constexpr std::uint16_t kDiagonals = 0x341D;    // 4 headings for dX = dY, by octant bits 0-1
+constexpr std::uint16_t kOctantBases = 0x3415;  // 8 octant base headings; bit 5 = count down
+constexpr std::uint16_t kSpriteY = 0x31;        // Y byte of a sprite entry, seen from iy
 constexpr std::uint8_t kHeadingQuarter = 64;
 }  // namespace
 
@@ -34,13 +34,9 @@ void Game::atRecord(std::uint8_t k) {
 
 // A record's position is the sprite byte (whole pixels) over the record's
 // fraction byte: Y over +3, X over +5.
-std::uint16_t Game::posY() const {
-  return static_cast<std::uint16_t>((Y(kSpriteY) << 8) | X(3));
-}
+std::uint16_t Game::posY() const { return static_cast<std::uint16_t>((Y(kSpriteY) << 8) | X(3)); }
 
-std::uint16_t Game::posX() const {
-  return static_cast<std::uint16_t>((Y(0) << 8) | X(5));
-}
+std::uint16_t Game::posX() const { return static_cast<std::uint16_t>((Y(0) << 8) | X(5)); }
 
 void Game::setPosY(std::uint16_t v) {
   setY(kSpriteY, static_cast<std::uint8_t>(v >> 8));

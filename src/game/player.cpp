@@ -9,20 +9,26 @@ namespace vantor::game {
 using namespace cell;
 
 namespace {
-constexpr std::uint16_t kPlayerSprite = SpriteA;          // sprite entry 0
-constexpr std::uint16_t kPlayerCode = SpriteA + 1;        // its sprite code
-constexpr std::uint16_t kPlayerAttr = SpriteB;            // its attribute
-constexpr std::uint16_t kStickHeadings = 0x1F2E;          // 16 target headings by joystick bits
-constexpr std::uint16_t kPlaneCodes = 0x20CE;             // 32 sprite codes by direction
-constexpr std::uint16_t kPlaneAttrs = 0x20EE;             // 32 sprite attributes by direction
-constexpr std::uint16_t kShotStarts = 0x2771;             // 32 words: shot start Y (low), X (high)
-constexpr std::uint16_t kShotStride = 0x0D46;             // word: step of the free-shot search
-constexpr std::uint16_t kShotPatterns = 0x53D4;           // 2x2 (tile, colour offset) by sub-cell
-constexpr std::uint16_t kPicRows = 0x337A;                // rows of an explosion picture
-constexpr std::uint16_t kPicCols = 0x4902;                // columns of an explosion picture
-constexpr std::uint16_t kPicVideo = 0xA5AF;               // video address of its top left tile
-constexpr std::uint16_t kPic1 = 0x1F76, kPic2 = 0x1F94, kPic3 = 0x1FB2;  // explosion pictures
-constexpr std::uint16_t kPic4 = 0x1FD0, kPic5 = 0x1FEE;
+constexpr std::uint16_t kPlayerSprite = SpriteA;    // sprite entry 0
+constexpr std::uint16_t kPlayerCode = SpriteA + 1;  // its sprite code
+constexpr std::uint16_t kPlayerAttr = SpriteB;      // its attribute
+constexpr std::uint16_t kStickHeadings = 0x1F2E;    // 16 target headings by joystick bits
+constexpr std::uint16_t kPlaneCodes = 0x20CE;       // 32 sprite codes by direction
+constexpr std::uint16_t kPlaneAttrs = 0x20EE;       // 32 sprite attributes by direction
+constexpr std::uint16_t kShotStarts = 0x2771;       // 32 words: shot start Y (low), X (high)
+constexpr std::uint16_t kShotStride = 0x0D46;       // word: step of the free-shot search
+constexpr std::uint16_t kShotPatterns = 0x53D4;     // 2x2 (tile, colour offset) by sub-cell
+constexpr std::uint16_t kPicRows = 0x337A;          // rows of an explosion picture
+constexpr std::uint16_t kPicCols = 0x4902;          // columns of an explosion picture
+constexpr std::uint16_t kPicVideo = 0xA5AF;         // video address of its top left tile
+// The explosion pictures (30 bytes each) and the states that draw them.
+struct PictureStep {
+  std::uint8_t state;
+  std::uint16_t picture;
+};
+constexpr PictureStep kPictureSteps[] = {{179, 0x1F76}, {171, 0x1F94}, {163, 0x1FB2},
+                                         {155, 0x1FD0}, {147, 0x1FD0}, {139, 0x1FB2},
+                                         {131, 0x1FEE}};
 constexpr std::uint8_t kShots = 6;
 constexpr std::uint8_t kFireBit = 0x10;
 constexpr std::uint8_t kShotFlying = 255;
@@ -75,8 +81,8 @@ void Game::playerUpdate() {
 // minus the speed table entry for the heading.
 void Game::playerMove() {
   const std::uint8_t era = rb(Era);
-  const std::uint16_t table = era == 0 ? 0x5E00    // era 0 speed table
-                              : era <= 2 ? 0x2E3E  // eras 1-2 speed table
+  const std::uint16_t table = era == 0   ? 0x5E00   // era 0 speed table
+                              : era <= 2 ? 0x2E3E   // eras 1-2 speed table
                                          : 0x08FA;  // eras 3-4 speed table
   const Vel v = vec(table, rb(PlayerHeading));
   ww(ScrollY, static_cast<std::uint16_t>(-v.y));
@@ -125,13 +131,8 @@ void Game::playerExplode() {
   }
   state = static_cast<std::uint8_t>(state - 1);
   wb(Objects, state);
-  switch (state) {
-    case 179: drawExplosion(kPic1); break;
-    case 171: drawExplosion(kPic2); break;
-    case 163: case 139: drawExplosion(kPic3); break;
-    case 155: case 147: drawExplosion(kPic4); break;
-    case 131: drawExplosion(kPic5); break;
-    default: break;
+  for (const PictureStep& step : kPictureSteps) {
+    if (step.state == state) drawExplosion(step.picture);
   }
 }
 
@@ -222,18 +223,16 @@ void Game::bulletStep(std::uint8_t state) {
     freeShot();
     return;
   }
-  const std::uint16_t y = static_cast<std::uint16_t>(((X(4) << 8) | X(3)) +
-                                                     rw(static_cast<std::uint16_t>(ix + 10)) +
-                                                     rw(ScrollY));
+  const std::uint16_t y = static_cast<std::uint16_t>(
+      ((X(4) << 8) | X(3)) + rw(static_cast<std::uint16_t>(ix + 10)) + rw(ScrollY));
   if ((y >> 8) >= 240) {
     freeShot();
     return;
   }
   setX(4, static_cast<std::uint8_t>(y >> 8));
   setX(3, static_cast<std::uint8_t>(y));
-  const std::uint16_t x = static_cast<std::uint16_t>(((X(6) << 8) | X(5)) +
-                                                     rw(static_cast<std::uint16_t>(ix + 12)) +
-                                                     rw(ScrollX));
+  const std::uint16_t x = static_cast<std::uint16_t>(
+      ((X(6) << 8) | X(5)) + rw(static_cast<std::uint16_t>(ix + 12)) + rw(ScrollX));
   const std::uint8_t xi = static_cast<std::uint8_t>(x >> 8);
   if (xi >= 248 || xi < 16) {
     freeShot();

@@ -20,13 +20,13 @@ constexpr std::uint16_t kArrivalSound = 0x273A;     // sound of a formation's ar
 constexpr std::uint16_t kAimTable = 0x5E00;         // speed table of the lead points
 constexpr std::uint8_t kFirstPlane = 5;
 constexpr std::uint8_t kLastPlane = 11;
-constexpr std::uint8_t kPlaneRecords = 7;   // records 5-11: bound of every plane-record walk
+constexpr std::uint8_t kPlaneRecords = 7;     // records 5-11: bound of every plane-record walk
 constexpr std::uint8_t kBossPhasePlanes = 5;  // records 5-9 while 10-11 hold the boss
 constexpr std::uint8_t kPathLength = 32;
 constexpr std::uint8_t kFlying = 255;
 constexpr std::uint8_t kWaiting = 254;
-constexpr std::uint8_t kKeepTarget = 16;    // aim code: keep the current target
-constexpr std::uint8_t kTurnAway = 17;      // aim code: turn away from the player, end the path
+constexpr std::uint8_t kKeepTarget = 16;  // aim code: keep the current target
+constexpr std::uint8_t kTurnAway = 17;    // aim code: turn away from the player, end the path
 constexpr std::uint8_t kFormationTime = 228;
 constexpr std::uint16_t kRecord = 16;
 }  // namespace
@@ -46,12 +46,16 @@ void Game::spawner() {
     spawnStage4();
     return;
   }
-  switch (rb(ClockSeconds) & 0x0F) {
-    case 0: case 1: case 2: case 3: case 4: case 5: case 6: spawnSingles(false); break;
-    case 7: spawnReform(); break;
-    case 8: spawnSingles(true); break;
-    case 9: spawnSquadron(); break;
-    default: break;
+  // The low digit of the play clock's second picks the kind of arrival.
+  const std::uint8_t d = rb(ClockSeconds) & 0x0F;
+  if (d <= 6) {
+    spawnSingles(false);
+  } else if (d == 7) {
+    spawnReform();
+  } else if (d == 8) {
+    spawnSingles(true);
+  } else if (d == 9) {
+    spawnSquadron();
   }
 }
 
@@ -240,12 +244,18 @@ void Game::aimRing() {
     wb(static_cast<std::uint16_t>(AimPoints + 2 * n), y);
     wb(static_cast<std::uint16_t>(AimPoints + 2 * n + 1), x);
   };
-  point(8, static_cast<std::uint8_t>(120 + s16(side.y)), static_cast<std::uint8_t>(132 + s16(side.x)));
-  point(9, static_cast<std::uint8_t>(120 + s8(side.y)), static_cast<std::uint8_t>(132 + s8(side.x)));
-  point(10, static_cast<std::uint8_t>(120 - s16(side.y)), static_cast<std::uint8_t>(132 - s16(side.x)));
-  point(11, static_cast<std::uint8_t>(120 - s8(side.y)), static_cast<std::uint8_t>(132 - s8(side.x)));
-  point(12, static_cast<std::uint8_t>(120 + s16(ahead.y)), static_cast<std::uint8_t>(132 + s16(ahead.x)));
-  point(13, static_cast<std::uint8_t>(120 + s8(ahead.y)), static_cast<std::uint8_t>(132 + s8(ahead.x)));
+  point(8, static_cast<std::uint8_t>(120 + s16(side.y)),
+        static_cast<std::uint8_t>(132 + s16(side.x)));
+  point(9, static_cast<std::uint8_t>(120 + s8(side.y)),
+        static_cast<std::uint8_t>(132 + s8(side.x)));
+  point(10, static_cast<std::uint8_t>(120 - s16(side.y)),
+        static_cast<std::uint8_t>(132 - s16(side.x)));
+  point(11, static_cast<std::uint8_t>(120 - s8(side.y)),
+        static_cast<std::uint8_t>(132 - s8(side.x)));
+  point(12, static_cast<std::uint8_t>(120 + s16(ahead.y)),
+        static_cast<std::uint8_t>(132 + s16(ahead.x)));
+  point(13, static_cast<std::uint8_t>(120 + s8(ahead.y)),
+        static_cast<std::uint8_t>(132 + s8(ahead.x)));
 }
 
 }  // namespace vantor::game

@@ -67,7 +67,7 @@ TEST(Motion, VelocityAndScroll) {
   EXPECT_EQ(g.Y(0), 201);
   g.ww(g.ix + 10, 0x0280);  // +2.5
   g.ww(g.ix + 12, 0xF000);  // -16
-  g.applyVelScroll();  // 9.5 + 2.5 - 0.5
+  g.applyVelScroll();       // 9.5 + 2.5 - 0.5
   EXPECT_EQ(g.Y(0x31), 11);
   EXPECT_EQ(g.X(3), 0x80);
   EXPECT_EQ(g.Y(0), 186);
@@ -78,7 +78,7 @@ TEST(Motion, OffScreenOnlyInItsBands) {
     std::uint8_t y, x;
     bool off;
   };
-  const Case cases[] = {{246, 100, false}, {247, 100, true}, {249, 100, true}, {250, 100, false},
+  const Case cases[] = {{246, 100, false}, {247, 100, true},  {249, 100, true}, {250, 100, false},
                         {0, 100, false},   {255, 100, false}, {100, 2, false},  {100, 3, true},
                         {100, 5, true},    {100, 6, false},   {248, 4, true}};
   Game g = RomFixture().booted();
@@ -119,14 +119,14 @@ TEST(AimLookup, Cases) {
     std::uint8_t heading, d, e;
   };
   const Case cases[] = {
-      {100, 100, 100, 100, 0xD0, 0, 0},           // on the target: diagonal of index 0
-      {130, 90, 120, 80, 0xD3, 10, 10},           // diagonal, object below and right
-      {100, 50, 120, 50, 0x80, 20, 0},            // dX 0: index 4, the base itself
-      {120, 50, 100, 50, 0xA0 + 31, 20, 0},       // dX 0: index 5, bit 5: base + 31
-      {0, 0, 254, 255, 0x10 + 31, 254, 255},      // 32 * 254 / 255 -> 31
-      {0, 255, 254, 0, 0x50 + 31, 254, 255},      // index 2
+      {100, 100, 100, 100, 0xD0, 0, 0},               // on the target: diagonal of index 0
+      {130, 90, 120, 80, 0xD3, 10, 10},               // diagonal, object below and right
+      {100, 50, 120, 50, 0x80, 20, 0},                // dX 0: index 4, the base itself
+      {120, 50, 100, 50, 0xA0 + 31, 20, 0},           // dX 0: index 5, bit 5: base + 31
+      {0, 0, 254, 255, 0x10 + 31, 254, 255},          // 32 * 254 / 255 -> 31
+      {0, 255, 254, 0, 0x50 + 31, 254, 255},          // index 2
       {100, 130, 70, 230, 0x28 + (31 - 9), 30, 100},  // index 1, bit 5: 31 - floor(9.6)
-      {200, 13, 100, 10, 0x0F, 100, 3},           // index 7: 0xF0 + 31 wraps to 0x0F
+      {200, 13, 100, 10, 0x0F, 100, 3},               // index 7: 0xF0 + 31 wraps to 0x0F
   };
   Game g = aimRom().booted();
   for (const Case& c : cases) {
@@ -160,7 +160,7 @@ TEST(AimLookup, TargetYByteStaysInItsPage) {
   Game g = aimRom().booted();
   g.wb(0xABFF, 140);  // Y byte of the point whose X byte is at 0xAB00
   g.wb(0xAB00, 100);
-  g.wb(0xAAFF, 7);    // the byte before in address order: not used
+  g.wb(0xAAFF, 7);  // the byte before in address order: not used
   place(g, 100, 100);
   g.aimLookup(0xAB00);
   EXPECT_EQ(g.aimD, 40);

@@ -21,7 +21,7 @@ RomFixture playerRom() {
     f.set(0x20EE + i, {static_cast<std::uint8_t>(0x80 + i)});  // plane attributes
     f.word(0x2771 + 2 * i, 0x6464);                            // shots start at (100, 100)
   }
-  f.word(0x0D46, 16);  // shot record stride
+  f.word(0x0D46, 16);     // shot record stride
   f.set(0x3270, {0x21});  // shot sound
   return f;
 }
@@ -213,8 +213,8 @@ TEST(PlayerFire, BurstsAndFireDelay) {
     std::vector<int> shots;
   };
   const Case cases[] = {
-      {"xxxxxxxxxxxxxxxxxxxxxxxxxx", {0, 6, 12}},         // held: one burst of three
-      {"x..................", {0, 6, 12}},                // a tap gives the whole burst
+      {"xxxxxxxxxxxxxxxxxxxxxxxxxx", {0, 6, 12}},           // held: one burst of three
+      {"x..................", {0, 6, 12}},                  // a tap gives the whole burst
       {"x...x..........................", {0, 6, 12, 18}},  // a new press restarts at 3
       {"xxxxxxxxxxxxxxxxxx.xxxxxxxxxxxxxxxx", {0, 6, 12, 19, 25, 31}},  // release, press again
   };
@@ -251,7 +251,7 @@ TEST(PlayerFire, PressRememberedWhileAllShotsBusy) {
 TEST(PlayerFire, NoFireWhileHitOrAfterTheBossButShotsStillMove) {
   for (int which = 0; which < 2; ++which) {
     Game g = flying(playerRom());
-    if (which == 0) g.wb(0xA800, 240); else g.wb(0xACC6, 254);
+    g.wb(which == 0 ? 0xA800 : 0xACC6, which == 0 ? 240 : 254);
     g.wb(0xAA80, 240);
     g.wb(0xAA82, 4);
     EXPECT_TRUE(fire(g, "x").empty());
@@ -301,13 +301,13 @@ TEST(BulletStep, FreedAtTheEdges) {
     bool kept;
   };
   const Case cases[] = {
-      {238, 100, 0x0100, 0, true},    // Y 239 stays
-      {239, 100, 0x0100, 0, false},   // Y 240 frees
-      {2, 100, 0xFD00, 0, false},     // Y wraps to 255
-      {100, 246, 0, 0x0100, true},    // X 247 stays
-      {100, 247, 0, 0x0100, false},   // X 248 frees
-      {100, 17, 0, 0xFF00, true},     // X 16 stays
-      {100, 16, 0, 0xFF00, false},    // X 15 frees
+      {238, 100, 0x0100, 0, true},   // Y 239 stays
+      {239, 100, 0x0100, 0, false},  // Y 240 frees
+      {2, 100, 0xFD00, 0, false},    // Y wraps to 255
+      {100, 246, 0, 0x0100, true},   // X 247 stays
+      {100, 247, 0, 0x0100, false},  // X 248 frees
+      {100, 17, 0, 0xFF00, true},    // X 16 stays
+      {100, 16, 0, 0xFF00, false},   // X 15 frees
   };
   for (const Case& c : cases) {
     Game g = oneShot(playerRom(), c.y, c.x, c.vy, c.vx);
