@@ -71,7 +71,6 @@ TEST(Boot, FreePlayShowsItsTextAndNoCredits) {
 
 TEST(Boot, ColumnClearSkipsCellsOutsideVideoRamAndCountsExactly) {
   Game g = flowRom().booted();
-  const std::uint8_t before = g.rb(0xA800);
   g.wb(0xA800, 0x5A);
   g.clearColumnInit(0xA7FE, 2);
   EXPECT_FALSE(g.clearColumn());
@@ -87,7 +86,6 @@ TEST(Boot, ColumnClearSkipsCellsOutsideVideoRamAndCountsExactly) {
   g.clearColumnInit(0xA400, 0);
   EXPECT_FALSE(g.clearColumn());
   EXPECT_EQ(g.rb(ClearCount), 255);
-  (void)before;
 }
 
 TEST(Wipe, PlotAddressWrapsWithinTheEightLineBlock) {
