@@ -1,0 +1,402 @@
+// The stage boss (call, entry, flight, shooting, destruction of everything,
+// explosion and score), the era-1 bomber with its bullet, and the warning
+// sound.
+#include <gtest/gtest.h>
+
+#include "enemies/enemyfix.h"
+
+namespace vantor::game {
+namespace {
+
+using namespace enemytest;
+
+TEST(StageBoss, CalledOnFrame5Mod8OnceNoKillsAreNeededAndItsRecordsAreFree) {
+  struct Case {
+    const char* name;
+    std::uint8_t frame, kills, rec10, rec11;
+    bool called;
+  } cases[] = {
+      {"all conditions", 13, 0, 0, 0, true},    {"wrong frame", 12, 0, 0, 0, false},
+      {"kills still needed", 5, 1, 0, 0, false}, {"plane in record 11", 5, 0, 0, 59, false},
+      {"plane in record 10", 5, 0, 255, 0, false},
+  };
+  for (const Case& c : cases) {
+    Game g = inPlay(RomFixture());
+    g.wb(cell::FrameCount, c.frame);
+    g.wb(cell::KillsLeft, c.kills);
+    g.wb(0xA8A0, c.rec10);
+    g.wb(0xA8B0, c.rec11);
+    g.stageBoss();
+    EXPECT_EQ(g.rb(cell::BossPhase) == 255, c.called) << c.name;
+    if (!c.called) continue;
+    EXPECT_EQ(g.rb(cell::BossHits), 7);
+    EXPECT_EQ(g.rb(0xA8AE), 95);  // entry delay, still whole at the end of the frame
+  }
+  Game g = inPlay(RomFixture());
+  g.wb(cell::FrameCount, 5);
+  g.wb(cell::BossStatus, 255);
+  g.stageBoss();
+  EXPECT_EQ(g.rb(cell::BossPhase), 0);
+}
+
+// A boss called and brought to the moment of entry.
+Game enteringBoss(const RomFixture& f, std::uint8_t era) {
+  Game g = inPlay(f);
+  g.wb(cell::Era, era);
+  g.wb(cell::FrameCount, 5);
+  g.stageBoss();
+  for (int i = 0; i < 95; ++i) g.stageBoss();
+  return g;
+}
+
+TEST(StageBoss, EntersAfterTheDelayAtTheHeadingsPoint) {
+  RomFixture f;
+  for (std::uint8_t k = 0; k < 128; ++k) f.set(0x3C84 + k, {static_cast<std::uint8_t>(k + 1)});
+  f.word(0x5E00 + 2 * 0, 0x0180).word(0x5E00 + 2 * 192, 0xFF40);  // era-2 table, heading 0
+  Game g = enteringBoss(f, 2);
+  EXPECT_EQ(g.rb(cell::Boss), 0);
+  EXPECT_EQ(g.rb(0xA8AE), 0);
+  g.wb(cell::PlayerHeading, 100);  // h - 64 = 36: heading 0
+  g.wb(cell::FrameCount, 8);       // bit 3 set: h + 16 = 116, /4 = 29, even 28
+  g.stageBoss();
+  EXPECT_EQ(g.rb(cell::Boss), 255);
+  EXPECT_EQ(g.rb(0xAA55), 29);  // Y = byte at 0x3C84 + 28
+  EXPECT_EQ(g.rb(0xAA24), 30);  // X = byte at 0x3C85 + 28
+  EXPECT_EQ(g.rb(0xA8A2), 0);
+  EXPECT_EQ(g.rb(0xA8AC), 0x01);
+  EXPECT_EQ(g.rb(0xA8AD), 0x80);
+  EXPECT_EQ(g.rb(0xA8BC), 0xFF);
+  EXPECT_EQ(g.rb(0xA8BD), 0x40);
+  EXPECT_EQ(g.rb(cell::BossHits), 7);
+  EXPECT_EQ(sounds(g), std::vector<int>{14});  // era + 12
+}
+
+TEST(StageBoss, ReentersWithAtLeastFiveHits) {
+  struct Case {
+    std::uint8_t left, after;
+  } cases[] = {{1, 5}, {0, 5}, {5, 5}, {6, 6}, {7, 7}};
+  for (const Case& c : cases) {
+    RomFixture f;
+    Game g = inPlay(f);
+    g.wb(cell::Era, 1);
+    g.wb(cell::BossPhase, 255);
+    g.wb(cell::BossHits, c.left);
+    put(g, 10, 255, 239, 100);  // heading 128, Y velocity +1: at 240, Y + 16 wraps below 3
+    g.setX(2, 128);
+    g.setX(12, 0x01);
+    g.setX(13, 0x00);
+    g.stageBoss();
+    ASSERT_EQ(g.rb(cell::Boss), 0) << "left the screen";
+    EXPECT_EQ(g.rb(0xA8AE), 95);
+    for (int i = 0; i < 96; ++i) g.stageBoss();
+    EXPECT_EQ(g.rb(cell::Boss), 255);
+    EXPECT_EQ(g.rb(cell::BossHits), c.after) << "hits left " << int(c.left);
+  }
+}
+
+TEST(BossGone, EdgesByHeading) {
+  struct Case {
+    std::uint8_t heading, y, x;
+    bool gone;
+  } cases[] = {
+      {128, 240, 100, true}, {128, 242, 100, true}, {128, 239, 100, false}, {128, 243, 100, false},
+      {0, 237, 100, true},   {0, 239, 100, true},   {0, 236, 100, false},   {0, 240, 100, false},
+      {0, 100, 1, true},     {0, 100, 2, false},    {0, 100, 253, false},   {0, 100, 254, true},
+  };
+  for (const Case& c : cases) {
+    Game g = inPlay(RomFixture());
+    put(g, 10, 255, c.y, c.x);
+    g.setX(2, c.heading);
+    EXPECT_EQ(g.bossGone(), c.gone) << int(c.heading) << " " << int(c.y) << " " << int(c.x);
+  }
+}
+
+TEST(BossShoot, NoFireFromEdgeSprites) {
+  struct Case {
+    std::uint8_t y, x;
+    bool fires;
+  } cases[] = {{100, 31, false}, {100, 32, true},  {100, 247, true}, {100, 248, false},
+               {15, 100, false}, {16, 100, true},  {239, 100, true}, {240, 100, false},
+               {120, 132, false}};  // inside the near box
+  for (const Case& c : cases) {
+    RomFixture f;
+    f.set(0x07A2, {0x41});
+    Game g = inPlay(f);
+    g.wb(cell::NearBox, 20);
+    put(g, 10, 255, c.y, c.x);
+    g.setY(2, 0);  // the second sprite parked at X 0: never usable
+    g.setY(0x33, 0);
+    g.bossShoot();
+    EXPECT_EQ(g.rb(0xA830) == 255, c.fires) << int(c.y) << "," << int(c.x);
+  }
+}
+
+TEST(BossShoot, PairsAlternateSidesIntoRecords3And4) {
+  RomFixture f;
+  f.set(0x341D, {100});  // aim from the sprite on its far lead point
+  f.word(0x5C00 + 2 * 124, 0x0100).word(0x5C00 + 2 * 60, 0x0200);  // 100 + 24
+  f.word(0x5C00 + 2 * 76, 0x0300).word(0x5C00 + 2 * 12, 0x0400);   // 100 - 24
+  Game g = inPlay(f);
+  g.wb(cell::Era, 2);
+  g.wb(cell::BulletReload, 9);
+  put(g, 10, 255, 60, 60);
+  g.setY(2, 60);
+  g.setY(0x33, 76);
+  g.wb(cell::AimFarX - 1, 60);
+  g.wb(cell::AimFarX, 60);
+  g.bossShoot();
+  EXPECT_EQ(g.rb(0xA830), 255);
+  EXPECT_EQ(g.rb(0xA832), 124);  // heading g in +2
+  EXPECT_EQ(g.rw(0xA83A), 0x0200);
+  EXPECT_EQ(g.rw(0xA83C), 0x0400);
+  EXPECT_EQ(g.rb(0xA840), 0);    // one bullet per frame
+  EXPECT_EQ(g.rb(cell::BulletCooldown), 9);
+  EXPECT_EQ(g.ix, 0xA8A0);
+  EXPECT_EQ(g.iy, 0xAA24);
+  g.bossShoot();
+  EXPECT_EQ(g.rb(0xA840), 0);    // cooldown running
+  g.wb(cell::BulletCooldown, 0);
+  g.bossShoot();
+  EXPECT_EQ(g.rb(0xA840), 255);
+  EXPECT_EQ(g.rb(0xA842), 76);
+  EXPECT_EQ(g.rb(cell::BossShots), 2);
+  g.wb(cell::BulletCooldown, 0);
+  g.wb(cell::BulletReload, 0);
+  g.bossShoot();  // records 3 and 4 both busy
+  EXPECT_EQ(g.rb(cell::BossShots), 2);
+}
+
+TEST(BossPicture, DamageLevelsAndEra4Flicker) {
+  RomFixture f;
+  for (std::uint8_t i = 0; i < 16; ++i) f.set(0x44F1 + 16 * 3 + i, {static_cast<std::uint8_t>(0x60 + i)});
+  f.set(0x4531 + 3, {0x9A});
+  Game g = inPlay(f);
+  g.wb(cell::Era, 3);
+  g.atRecord(10);
+  g.setX(2, 0);  // bit 7 of 0 - 64 set: first sprite e, second d, attribute f
+  g.wb(cell::BossHits, 3);  // damage level 2
+  g.wb(cell::FrameCount, 2);
+  g.bossPicture();
+  EXPECT_EQ(g.Y(1), 0x60 + 8 + 2 + 1);
+  EXPECT_EQ(g.Y(3), 0x60 + 8 + 2);
+  EXPECT_EQ(g.Y(0x30), 0x9A);
+  g.setX(2, 128);
+  g.wb(cell::BossHits, 7);
+  g.wb(cell::FrameCount, 0);
+  g.bossPicture();
+  EXPECT_EQ(g.Y(1), 0x60);
+  EXPECT_EQ(g.Y(3), 0x61);
+  EXPECT_EQ(g.Y(0x32), 0x1A);
+  // Era 4 with 2 hits left: 112 while the counter runs to 5, then 128 and
+  // three frames of 81, restarting at 0 after 131.
+  Game h = inPlay(f);
+  h.wb(cell::Era, 4);
+  h.wb(cell::BossHits, 2);
+  h.atRecord(10);
+  std::vector<int> attrs;
+  for (int i = 0; i < 12; ++i) {
+    h.bossPicture();
+    attrs.push_back(h.Y(0x30));
+  }
+  EXPECT_EQ(attrs, (std::vector<int>{112, 112, 112, 112, 112, 81, 81, 81, 112, 112, 112, 112}));
+  EXPECT_EQ(h.Y(1), 215);
+  EXPECT_EQ(h.Y(3), 214);
+  h.wb(cell::BossHits, 7);
+  h.setX(6, 0);
+  h.bossPicture();
+  EXPECT_EQ(h.X(6), 0);  // undamaged: no flicker count
+}
+
+TEST(BossDestroyed, EverythingGoesWithItAndItScores) {
+  RomFixture f;
+  f.set(0x0D27 + 3 * 13, {0x00, 0x50, 0x00});  // entry 13: 5000 points
+  Recorder r;
+  Game g = inPlay(f, &r);
+  g.wb(cell::Era, 0);
+  g.wb(cell::BossPhase, 255);
+  g.wb(cell::BossHits, 0);
+  put(g, 10, 240, 100, 100);
+  put(g, 2, 255, 50, 50);    // bullet:  20 + 10 * 1
+  put(g, 6, 254, 50, 50);    // waiting plane: freed
+  put(g, 7, 255, 50, 50);    // plane:   20 + 10 * 6
+  put(g, 13, 255, 50, 50);   // weapon:  20 + 10 * 12
+  put(g, 15, 255, 50, 50);   // rescue:  20 + 10 * 14
+  g.stageBoss();             // the destroying hit's picture
+  EXPECT_EQ(g.rb(cell::Boss), 239);
+  g.stageBoss();
+  EXPECT_EQ(g.rb(0xA820), 30);
+  EXPECT_EQ(g.rb(0xA860), 0);
+  EXPECT_EQ(g.rb(0xAA1C), 50);  // a waiting plane's sprite stays where it was
+  EXPECT_EQ(g.rb(0xA870), 80);
+  EXPECT_EQ(g.rb(0xA8D0), 140);
+  EXPECT_EQ(g.rb(0xA8F0), 160);
+  EXPECT_EQ(scores(g), (std::vector<int>{2, 2, 2, 2}));
+  EXPECT_EQ(g.rb(cell::BossStatus), 254);
+  EXPECT_EQ(g.rb(cell::Boss), 228);
+  EXPECT_EQ(g.rb(0xAA54), 61);
+  dropQueue(g);
+  int frames = 0;
+  while (g.rb(cell::Boss) != 180 && frames < 100) {
+    g.stageBoss();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 228 - 180);
+  g.stageBoss();
+  EXPECT_EQ(g.rb(0xAA25), 254);
+  EXPECT_EQ(g.rb(0xAA27), 253);
+  EXPECT_EQ(scores(g), std::vector<int>{13});
+  ASSERT_EQ(r.count(EventBoss), 1);
+  EXPECT_EQ(r.events.back().Points, 5000);
+  for (int i = 0; i < 179; ++i) g.stageBoss();
+  EXPECT_EQ(g.rb(cell::Boss), 0);
+  EXPECT_EQ(g.rb(cell::BossStatus), 255);
+  EXPECT_EQ(g.rb(0xAA25), 255);  // hidden since 90
+  g.stageBoss();
+  EXPECT_EQ(g.rb(cell::Boss), 0);
+  EXPECT_EQ(r.count(EventBoss), 1);
+}
+
+TEST(BossDestroyed, RammedBossGoesTheSameWay) {
+  Recorder r;
+  Game g = inPlay(RomFixture(), &r);
+  g.wb(cell::Era, 2);
+  g.wb(cell::BossPhase, 255);
+  g.wb(cell::BossHits, 7);
+  g.wb(cell::FrameCount, 2);
+  put(g, 10, 255, 110, 132);
+  g.collisions();
+  for (int i = 0; i < 60; ++i) g.stageBoss();
+  EXPECT_EQ(g.rb(cell::BossStatus), 254);
+  EXPECT_EQ(r.count(EventBoss), 1);
+}
+
+TEST(Bomber, FireIntoRecord14OrShareRecord4) {
+  struct Case {
+    const char* name;
+    std::uint8_t slots, rec14, rec4;
+    std::uint16_t target;  // 0: no shot
+  } cases[] = {
+      {"own record", 2, 0, 0, 0xA8E0},
+      {"one second-weapon record: record 4", 1, 0, 0, 0xA840},
+      {"record 14 busy: record 4", 3, 255, 0, 0xA840},
+      {"both busy", 3, 255, 255, 0},
+      {"record 4 busy with one record", 1, 0, 255, 0},
+      {"no second-weapon records", 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    RomFixture f;
+    f.set(0x07A2, {0x41});
+    Game g = inPlay(f);
+    g.wb(cell::Era, 1);
+    g.wb(cell::WeaponSlots, c.slots);
+    g.wb(cell::WeaponReload, 50);
+    g.wb(0xA8E0, c.rec14);
+    g.wb(0xA840, c.rec4);
+    put(g, 12, 255, 60, 60);
+    g.setY(2, 60);
+    g.setY(0x33, 76);
+    g.bossFire();
+    if (c.target == 0) {
+      EXPECT_TRUE(sounds(g).empty()) << c.name;
+      continue;
+    }
+    EXPECT_EQ(g.rb(c.target), 255) << c.name;
+    EXPECT_EQ(g.rw(cell::NewShotRec), c.target) << c.name;
+    EXPECT_EQ(g.rb(cell::WeaponCooldown), 50) << c.name;
+    EXPECT_EQ(g.rb(cell::BomberShots), 1) << c.name;
+  }
+}
+
+TEST(Bomber, EntersTakesFourHitsAndScores) {
+  RomFixture f;
+  for (std::uint8_t k = 0; k < 128; ++k) f.set(0x3C84 + k, {100});
+  for (std::uint8_t i = 0; i < 4; ++i) f.set(0x3C09 + i, {static_cast<std::uint8_t>(0x70 + i)});
+  Game g = inPlay(f);
+  g.wb(cell::Era, 1);
+  g.atRecord(12);
+  g.setX(14, 2);
+  g.wb(cell::FrameCount, 1);
+  g.boss1();
+  EXPECT_EQ(g.rb(0xA8CE), 2);  // odd frame: no count
+  g.wb(cell::FrameCount, 2);
+  g.boss1();
+  g.boss1();
+  EXPECT_EQ(g.rb(cell::Weapons), 255);
+  EXPECT_EQ(g.rb(cell::BomberHits), 3);
+  for (int hit = 0; hit < 3; ++hit) {
+    g.wb(cell::Weapons, 240);
+    g.boss1();
+    EXPECT_EQ(g.rb(cell::Weapons), 255);
+  }
+  EXPECT_EQ(g.rb(cell::BomberHits), 0);
+  g.wb(cell::Weapons, 240);
+  g.boss1();
+  EXPECT_EQ(g.rb(cell::Weapons), 96);
+  EXPECT_EQ(g.rb(0xAA29), 0x74);  // 96: index 3, first sprite c + 1
+  EXPECT_EQ(g.rb(0xAA2B), 0x73);
+  dropQueue(g);
+  for (int i = 0; i < 32; ++i) g.boss1();
+  EXPECT_EQ(g.rb(cell::Weapons), 63);
+  EXPECT_EQ(scores(g), std::vector<int>{11});
+  EXPECT_EQ(g.rb(0xAA29), 251);
+  for (int i = 0; i < 63; ++i) g.boss1();
+  EXPECT_EQ(g.rb(cell::Weapons), 0);
+  EXPECT_EQ(g.rb(0xA8CE), 128);  // parked by bossReset
+}
+
+TEST(Bomber, WaitsWhileTheStageBossIsPresent) {
+  Game g = inPlay(RomFixture());
+  g.wb(cell::Era, 1);
+  g.wb(cell::BossPhase, 255);
+  g.atRecord(12);
+  g.setX(14, 1);
+  g.wb(cell::FrameCount, 2);
+  g.boss1();
+  EXPECT_EQ(g.rb(cell::Weapons), 0);
+  g.boss1();
+  EXPECT_EQ(g.rb(0xA8CE), 255);
+}
+
+TEST(BomberBullet, FliesAndIsFreedWhenHit) {
+  Game g = inPlay(RomFixture());
+  g.wb(cell::Era, 1);
+  put(g, 14, 255, 60, 60);
+  g.ww(0xA8EA, 0x0200);
+  g.boss1b();
+  EXPECT_EQ(g.rb(0xAA5D), 62);
+  g.wb(0xA8E0, 240);
+  g.boss1b();
+  EXPECT_EQ(g.rb(0xA8E0), 0);
+  EXPECT_EQ(g.rb(0xAA2C), 0);
+}
+
+TEST(BossAlarm, EveryThirtyTwoFramesWhileNoWeaponFlies) {
+  RomFixture f;
+  f.set(0x07FE, {0x77});
+  struct Case {
+    std::uint8_t era, frame, busy;
+    bool sounds;
+  } cases[] = {{2, 64, 0, true}, {1, 64, 0, false}, {4, 32, 0, true}, {2, 33, 0, false},
+               {2, 64, 12, false}, {2, 64, 13, false}, {2, 64, 14, false}};
+  for (const Case& c : cases) {
+    Game g = inPlay(f);
+    g.wb(cell::Era, c.era);
+    g.wb(cell::FrameCount, c.frame);
+    if (c.busy != 0) g.wb(static_cast<std::uint16_t>(cell::Objects + 16 * c.busy), 255);
+    g.bossAlarm();
+    EXPECT_EQ(!sounds(g).empty(), c.sounds) << int(c.era) << " " << int(c.frame) << " " << int(c.busy);
+  }
+}
+
+TEST(SndBurst7, SevenCommandsEvenOutsideAGame) {
+  RomFixture f;
+  f.set(0x167C, {1}).set(0x0A9C, {2}).set(0x1484, {3}).set(0x0C78, {4}).set(0x07D3, {5});
+  f.set(0x33B4, {6});
+  Game g = f.booted();
+  g.wb(cell::Era, 3);
+  g.sndBurst7();
+  EXPECT_EQ(sounds(g), (std::vector<int>{1, 2, 3, 4, 5, 6, 0x8F}));
+}
+
+}  // namespace
+}  // namespace vantor::game
