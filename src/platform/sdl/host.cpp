@@ -1,0 +1,286 @@
+#include "platform/sdl/host.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vantor::platform::sdl {
+
+namespace {
+
+constexpr SDL_Scancode kScancodes[kKeyCount] = {
+    SDL_SCANCODE_1,     SDL_SCANCODE_2,      SDL_SCANCODE_5,      SDL_SCANCODE_LEFT,
+    SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP,     SDL_SCANCODE_DOWN,   SDL_SCANCODE_Z,
+    SDL_SCANCODE_ESCAPE, SDL_SCANCODE_L,     SDL_SCANCODE_P,      SDL_SCANCODE_F11,
+    SDL_SCANCODE_F3,    SDL_SCANCODE_F4,     SDL_SCANCODE_TAB,    SDL_SCANCODE_RETURN,
+    SDL_SCANCODE_SPACE,
+};
+
+// Standard-layout button n as an SDL controller button (by position), or
+// SDL_CONTROLLER_BUTTON_INVALID for the two triggers, which SDL reports as
+// axes.
+constexpr SDL_GameControllerButton kButtons[kPadButtons] = {
+    SDL_CONTROLLER_BUTTON_A,             // 0 bottom of the right cluster
+    SDL_CONTROLLER_BUTTON_B,             // 1 right
+    SDL_CONTROLLER_BUTTON_X,             // 2 left
+    SDL_CONTROLLER_BUTTON_Y,             // 3 top
+    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,  // 4
+    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, // 5
+    SDL_CONTROLLER_BUTTON_INVALID,       // 6 left trigger
+    SDL_CONTROLLER_BUTTON_INVALID,       // 7 right trigger
+    SDL_CONTROLLER_BUTTON_BACK,          // 8 Select
+    SDL_CONTROLLER_BUTTON_START,         // 9 Start
+    SDL_CONTROLLER_BUTTON_LEFTSTICK,     // 10
+    SDL_CONTROLLER_BUTTON_RIGHTSTICK,    // 11
+    SDL_CONTROLLER_BUTTON_DPAD_UP,       // 12
+    SDL_CONTROLLER_BUTTON_DPAD_DOWN,     // 13
+    SDL_CONTROLLER_BUTTON_DPAD_LEFT,     // 14
+    SDL_CONTROLLER_BUTTON_DPAD_RIGHT,    // 15
+    SDL_CONTROLLER_BUTTON_GUIDE,         // 16
+};
+
+constexpr SDL_GameControllerAxis kAxes[kPadAxes] = {
+    SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY, SDL_CONTROLLER_AXIS_RIGHTX,
+    SDL_CONTROLLER_AXIS_RIGHTY};
+
+std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+}  // namespace
+
+Host::~Host() {
+  if (audio_) SDL_CloseAudioDevice(audio_);
+  for (Pad& p : pads_) SDL_GameControllerClose(p.gc);
+  if (tex_) SDL_DestroyTexture(tex_);
+  if (ren_) SDL_DestroyRenderer(ren_);
+  if (win_) SDL_DestroyWindow(win_);
+  if (inited_) SDL_Quit();
+}
+
+std::string Host::Init() {
+  // Face buttons by position (bottom = A), whatever their labels say.
+  SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+  // Touches arrive as touches only, not also as mouse clicks.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (SDL_Init(0) != 0) return sdlError("SDL_Init");
+  inited_ = true;
+  return {};
+}
+
+void Host::SetWindowTitle(std::string_view title) {
+  title_ = title;
+  if (win_) SDL_SetWindowTitle(win_, title_.c_str());
+}
+
+void Host::SetWindowSize(int w, int h) {
+  window_ = {w, h};
+  if (win_) SDL_SetWindowSize(win_, w, h);
+}
+
+void Host::SetWindowResizable(bool on) {
+  resizable_ = on;
+  if (win_) SDL_SetWindowResizable(win_, on ? SDL_TRUE : SDL_FALSE);
+}
+
+bool Host::IsFullscreen() const {
+  if (!win_) return fullscreen_;
+  return (SDL_GetWindowFlags(win_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Host::SetFullscreen(bool on) {
+  fullscreen_ = on;
+  if (win_) SDL_SetWindowFullscreen(win_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Host::IsStandardGamepad(int pad) const { return pad >= 0 && pad < GamepadCount(); }
+
+bool Host::IsGamepadButtonPressed(int pad, int button) const {
+  if (!IsStandardGamepad(pad) || button < 0 || button >= kPadButtons) return false;
+  SDL_GameController* gc = pads_[pad].gc;
+  if (button == 6 || button == 7) {
+    const Sint16 v = SDL_GameControllerGetAxis(
+        gc, button == 6 ? SDL_CONTROLLER_AXIS_TRIGGERLEFT : SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+    return v > 8000;
+  }
+  return SDL_GameControllerGetButton(gc, kButtons[button]) != 0;
+}
+
+double Host::GamepadAxis(int pad, int axis) const {
+  if (!IsStandardGamepad(pad) || axis < 0 || axis >= kPadAxes) return 0;
+  const double v = SDL_GameControllerGetAxis(pads_[pad].gc, kAxes[axis]) / 32767.0;
+  return std::clamp(v, -1.0, 1.0);
+}
+
+void Host::audioCallback(void* ctx, Uint8* stream, int len) {
+  auto* h = static_cast<Host*>(ctx);
+  const std::size_t n = h->reader_->Read(stream, static_cast<std::size_t>(len));
+  if (n < static_cast<std::size_t>(len)) std::memset(stream + n, 0, len - n);
+}
+
+std::string Host::CreateAudioPlayer(int rate, AudioReader& reader, int bufferMs) {
+  if (!inited_) return "audio: SDL is not initialised";
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return sdlError("audio");
+  SDL_AudioSpec want{}, have{};
+  want.freq = rate;
+  want.format = AUDIO_S16LSB;
+  want.channels = 2;
+  // 60 ms at 48 kHz is 2880 frames. No permission to change the frame
+  // count: SDL converts for the device itself.
+  want.samples = static_cast<Uint16>(rate * bufferMs / 1000);
+  want.callback = &Host::audioCallback;
+  want.userdata = this;
+  reader_ = &reader;
+  audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (audio_ == 0) return sdlError("audio");
+  audioFrames_ = have.samples;
+  return {};
+}
+
+void Host::StartAudio() {
+  if (audio_) SDL_PauseAudioDevice(audio_, 0);
+}
+
+std::string Host::createWindow() {
+  Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (resizable_) flags |= SDL_WINDOW_RESIZABLE;
+  if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  win_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_.w,
+                          window_.h, flags);
+  if (!win_) return sdlError("window");
+  ren_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!ren_) ren_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_SOFTWARE);
+  if (!ren_) return sdlError("renderer");
+  return {};
+}
+
+void Host::handle(const SDL_Event& e, bool& quit) {
+  switch (e.type) {
+    case SDL_QUIT:  // window closed, SIGINT or SIGTERM
+      quit = true;
+      break;
+    case SDL_KEYDOWN:
+      for (int k = 0; k < kKeyCount; ++k)
+        if (e.key.keysym.scancode == kScancodes[k]) downSince_[k] = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) leftSince_ = true;
+      break;
+    case SDL_FINGERDOWN: {
+      int ww = 0, wh = 0;
+      SDL_GetWindowSize(win_, &ww, &wh);
+      float lx = 0, ly = 0;
+      SDL_RenderWindowToLogical(ren_, static_cast<int>(e.tfinger.x * ww),
+                                static_cast<int>(e.tfinger.y * wh), &lx, &ly);
+      pendingTouches_.push_back({static_cast<int>(e.tfinger.fingerId), lx, ly});
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED: {  // also sent for pads present at start
+      SDL_GameController* gc = SDL_GameControllerOpen(e.cdevice.which);
+      if (!gc) break;
+      const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc));
+      const bool known = std::any_of(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.id == id; });
+      if (known) {
+        SDL_GameControllerClose(gc);
+      } else {
+        pads_.push_back({id, gc});
+      }
+      break;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED:
+      for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+        if (it->id == e.cdevice.which) {
+          SDL_GameControllerClose(it->gc);
+          pads_.erase(it);
+          break;
+        }
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// The input as Update sees it for one tick: a key or button that went down
+// and up again since the last tick still counts as pressed for one tick.
+void Host::sampleInput() {
+  const Uint8* ks = SDL_GetKeyboardState(nullptr);
+  for (int k = 0; k < kKeyCount; ++k) {
+    const bool held = ks[kScancodes[k]] || downSince_[k];
+    keyDur_[k] = held ? keyDur_[k] + 1 : 0;
+    downSince_[k] = false;
+  }
+  int mx = 0, my = 0;
+  const Uint32 buttons = SDL_GetMouseState(&mx, &my);
+  const bool left = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) || leftSince_;
+  leftDur_ = left ? leftDur_ + 1 : 0;
+  leftSince_ = false;
+  float lx = 0, ly = 0;
+  SDL_RenderWindowToLogical(ren_, mx, my, &lx, &ly);
+  cursor_ = {lx, ly};
+  began_.swap(pendingTouches_);
+  pendingTouches_.clear();
+}
+
+void Host::present(GameObject& game) {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(win_, &ww, &wh);
+  const Size s = game.Layout(ww, wh);
+  if (!(s == texSize_) || !tex_) {
+    if (tex_) SDL_DestroyTexture(tex_);
+    tex_ = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, s.w, s.h);
+    texSize_ = s;
+    SDL_RenderSetLogicalSize(ren_, s.w, s.h);
+    screen_.Resize(s.w, s.h);
+  } else {
+    screen_.Clear();
+  }
+  game.Draw(screen_);
+  if (tex_) SDL_UpdateTexture(tex_, nullptr, screen_.Pixels().data(), s.w * 4);
+  SDL_SetRenderDrawColor(ren_, 0, 0, 0, 255);
+  SDL_RenderClear(ren_);
+  if (tex_) SDL_RenderCopy(ren_, tex_, nullptr, nullptr);
+  SDL_RenderPresent(ren_);
+}
+
+std::string Host::RunGame(GameObject& game) {
+  if (!inited_) return "SDL is not initialised";
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
+    return sdlError("SDL_Init");
+  if (!win_)
+    if (auto e = createWindow(); !e.empty()) return e;
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  Uint64 base = SDL_GetPerformanceCounter();
+  Uint64 done = 0;  // ticks run since base
+  while (true) {
+    bool quit = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e, quit);
+    if (quit) return {};
+    // Ticks due by the clock, not by the display: tps per second exactly.
+    const Uint64 now = SDL_GetPerformanceCounter();
+    Uint64 due = (now - base) * static_cast<Uint64>(tps_) / freq;
+    if (due > done + 8) {  // after a stall: resume from now instead of catching up
+      base = now - (done * freq) / static_cast<Uint64>(tps_);
+      due = done + 1;
+    }
+    bool ticked = false;
+    while (done < due) {
+      sampleInput();
+      Result r = game.Update();
+      ++done;
+      ticked = true;
+      if (r.code == Result::Terminate) return {};
+      if (r.code == Result::Fail) return r.error;
+    }
+    if (ticked) {
+      present(game);
+    } else {
+      // Nothing new to show: wait for the next tick (the vsync of present
+      // paces the loop when there is one; this covers displays without).
+      const Uint64 next = base + ((done + 1) * freq) / static_cast<Uint64>(tps_);
+      const Uint64 t = SDL_GetPerformanceCounter();
+      if (next > t) SDL_Delay(static_cast<Uint32>(std::min<Uint64>((next - t) * 1000 / freq, 16)));
+    }
+  }
+}
+
+}  // namespace vantor::platform::sdl

@@ -1,0 +1,88 @@
+// The SDL2 backend: one resizable window showing the logical screen
+// scaled to fit with letterboxing and nearest-neighbour sampling, a loop
+// that ticks exactly TPS times a second whatever the display's refresh and
+// draws once per presented frame, keyboard, mouse and touch, game
+// controllers with hot-plug mapped to the standard layout by position, and
+// an audio device whose callback pulls from the reader.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace vantor::platform::sdl {
+
+class Host final : public platform::Host {
+ public:
+  Host() = default;
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+  ~Host() override;
+
+  // Sets SDL up; audio starts with CreateAudioPlayer, video and game
+  // controllers with RunGame. Empty on success.
+  std::string Init();
+
+  void SetWindowTitle(std::string_view title) override;
+  void SetWindowSize(int w, int h) override;
+  void SetWindowResizable(bool on) override;
+  bool IsFullscreen() const override;
+  void SetFullscreen(bool on) override;
+  void SetTPS(int tps) override { tps_ = tps > 0 ? tps : 60; }
+  std::string RunGame(GameObject& game) override;
+
+  bool IsKeyPressed(Key k) const override { return keyDur_[static_cast<int>(k)] > 0; }
+  int KeyPressDuration(Key k) const override { return keyDur_[static_cast<int>(k)]; }
+  Cursor CursorPosition() const override { return cursor_; }
+  int MouseLeftPressDuration() const override { return leftDur_; }
+  std::span<const Touch> JustPressedTouches() const override { return began_; }
+  int GamepadCount() const override { return static_cast<int>(pads_.size()); }
+  bool IsStandardGamepad(int pad) const override;
+  bool IsGamepadButtonPressed(int pad, int button) const override;
+  double GamepadAxis(int pad, int axis) const override;
+
+  std::string CreateAudioPlayer(int rate, AudioReader& reader, int bufferMs) override;
+  int AudioBufferFrames() const override { return audioFrames_; }
+  void StartAudio() override;
+
+ private:
+  struct Pad {
+    SDL_JoystickID id = -1;
+    SDL_GameController* gc = nullptr;
+  };
+
+  std::string createWindow();
+  void handle(const SDL_Event& e, bool& quit);
+  void sampleInput();
+  void present(GameObject& game);
+  static void audioCallback(void* ctx, Uint8* stream, int len);
+
+  bool inited_ = false;
+  SDL_Window* win_ = nullptr;
+  SDL_Renderer* ren_ = nullptr;
+  SDL_Texture* tex_ = nullptr;
+  Size texSize_;
+  Image screen_;
+  std::string title_ = "Vantor";
+  Size window_{640, 480};
+  bool resizable_ = false, fullscreen_ = false;
+  int tps_ = 60;
+
+  std::array<int, kKeyCount> keyDur_{};
+  std::array<bool, kKeyCount> downSince_{};  // pressed since the last tick
+  int leftDur_ = 0;
+  bool leftSince_ = false;
+  Cursor cursor_;
+  std::vector<Touch> pendingTouches_, began_;
+  std::vector<Pad> pads_;
+
+  SDL_AudioDeviceID audio_ = 0;
+  AudioReader* reader_ = nullptr;
+  int audioFrames_ = 0;
+};
+
+}  // namespace vantor::platform::sdl
