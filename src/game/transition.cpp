@@ -130,7 +130,8 @@ void Game::copyBand(bool toScreen) {
     }
   };
   for (std::uint16_t k = 0; k < kColumnCells; ++k) {
-    pair(static_cast<std::uint16_t>(BeamStore + k), static_cast<std::uint16_t>(kArmTop + kLine * k));
+    pair(static_cast<std::uint16_t>(BeamStore + k),
+         static_cast<std::uint16_t>(kArmTop + kLine * k));
   }
   for (std::uint16_t k = 0; k < 4; ++k) {
     pair(static_cast<std::uint16_t>(BeamStore + kColumnCells + k), sides[k]);
@@ -218,7 +219,10 @@ void Game::clearFlash() {
 
 // Phases 2 and 3: the beam shrinks back record by record, reading the
 // profile backwards, undoing every increment of the outward walk. It stops
-// on a byte above 1 where a record ends: the byte before the table.
+// on a byte above 1 where a record ends: the byte before the table. Were
+// that byte 1 or less, the walk would go on one record per step through
+// the ROM image and stop at the latest in the port space below 0x10000,
+// which reads 255.
 void Game::clearIn() {
   const std::uint8_t step = rb(BeamIn);
   if (step & 1) {

@@ -90,7 +90,8 @@ TEST(HiScore, InsertsAtEachRankEqualScoresAbove) {
         const std::uint16_t e = 0xAB08 + 8 * k;
         EXPECT_EQ(g.rb(e), k) << "ranks renumbered";
         EXPECT_EQ(getScore(g, e + 1), want[k]) << std::hex << c.score << " line " << k;
-        const std::uint8_t initial = owner[k] < 0 ? 241 : static_cast<std::uint8_t>(0x70 + owner[k]);
+        const std::uint8_t initial =
+            owner[k] < 0 ? 241 : static_cast<std::uint8_t>(0x70 + owner[k]);
         for (int i = 4; i < 7; ++i) EXPECT_EQ(g.rb(e + i), initial);
         if (owner[k] >= 0) EXPECT_EQ(g.rb(e + 7), 0xE0 + owner[k]) << "spare byte moves along";
       }

@@ -17,7 +17,8 @@ using testing::RomFixture;
 RomFixture levelRom() {
   RomFixture fx;
   for (int l = 0; l < 16; ++l) {
-    fx.word(static_cast<std::uint16_t>(0x1B04 + 2 * l), static_cast<std::uint16_t>(0x5000 + 16 * l));
+    fx.word(static_cast<std::uint16_t>(0x1B04 + 2 * l),
+            static_cast<std::uint16_t>(0x5000 + 16 * l));
     fx.set(static_cast<std::uint16_t>(0x5000 + 16 * l), {static_cast<std::uint8_t>(100 + l)});
   }
   return fx;

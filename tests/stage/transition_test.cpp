@@ -101,20 +101,15 @@ TEST(Beam, SetUpStoreColoursAndEraLooks) {
   EXPECT_EQ(g.rb(0xAD1C), 0x0C);
 }
 
-// One frame's view of the effect.
-struct View {
-  std::uint8_t phase;
-  bool shown;  // the beam's inner upper arm cell holds a tile
-  std::uint8_t planeColour;
-};
-
-std::vector<View> runEffect(Game& g, int maxFrames) {
-  std::vector<View> v;
+// Runs the effect to its end (or maxFrames); for each frame, whether the
+// beam's inner upper arm cell showed a tile.
+std::vector<bool> runEffect(Game& g, int maxFrames) {
+  std::vector<bool> shown;
   for (int f = 0; f < maxFrames && g.rb(0xA9AC) == 14; ++f) {
-    g.Frame();
-    v.push_back({g.rb(0xA9F0), g.rb(0xA5D1) != 241, static_cast<std::uint8_t>(g.rb(0xAA40) & 0x3F)});
+    EXPECT_TRUE(g.Frame()) << g.StopMessage();
+    shown.push_back(g.rb(0xA5D1) != 241);
   }
-  return v;
+  return shown;
 }
 
 TEST(Beam, StepsOnTwoFramesOfFourAndFlickersByStartFrame) {
@@ -254,8 +249,7 @@ TEST(Beam, EmptyProfileSkipsGrowthAndReturn) {
   RomFixture fx = beamRom(false);
   fx.set(0x56F1, {0xFF});
   Game g = cleared(fx, 0x40);
-  const auto v = runEffect(g, 200);
-  for (const View& x : v) EXPECT_FALSE(x.shown);
+  for (bool shown : runEffect(g, 200)) EXPECT_FALSE(shown);
   EXPECT_EQ(g.rb(0xA9AC), kAfterSub);
   EXPECT_EQ(g.rw(0xA9F7), 0x56F1);
 }
