@@ -93,7 +93,9 @@ TEST(HiScore, InsertsAtEachRankEqualScoresAbove) {
         const std::uint8_t initial =
             owner[k] < 0 ? 241 : static_cast<std::uint8_t>(0x70 + owner[k]);
         for (int i = 4; i < 7; ++i) EXPECT_EQ(g.rb(e + i), initial);
-        if (owner[k] >= 0) EXPECT_EQ(g.rb(e + 7), 0xE0 + owner[k]) << "spare byte moves along";
+        if (owner[k] >= 0) {
+          EXPECT_EQ(g.rb(e + 7), 0xE0 + owner[k]) << "spare byte moves along";
+        }
       }
       if (c.rank >= 0) {
         EXPECT_EQ(g.rw(0xA991), 0xAB08 + 8 * c.rank + 4);

@@ -128,7 +128,9 @@ TEST(Beam, StepsOnTwoFramesOfFourAndFlickersByStartFrame) {
     for (int f = 0; f < 80 && g.rb(0xA9F0) < 2; ++f) {
       g.Frame();
       const std::uint8_t frame = g.rb(0xA980);
-      if (g.rb(0xA9F1) != lastFlash) EXPECT_EQ(frame & 2, 0) << "stepped on frame " << int(frame);
+      if (g.rb(0xA9F1) != lastFlash) {
+        EXPECT_EQ(frame & 2, 0) << "stepped on frame " << int(frame);
+      }
       lastFlash = g.rb(0xA9F1);
       if (g.rb(0xA9F0) == 1 && g.rb(0xA9F2) != 255) seen += g.rb(0xA5D1) != 241 ? '#' : '.';
     }
@@ -216,7 +218,9 @@ TEST(Beam, EndRecoloursAndHandsOverToTheNextTurn) {
   for (int line = 0; line < 32; ++line) {
     for (int col = 0; col < 32; ++col) {
       const bool inside = line >= 2 && line <= 29 && col >= 4 && col <= 30;
-      if (inside) EXPECT_EQ(g.rb(0xA000 + 32 * line + col), 0x0C) << line << "," << col;
+      if (inside) {
+        EXPECT_EQ(g.rb(0xA000 + 32 * line + col), 0x0C) << line << "," << col;
+      }
     }
   }
 }
