@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "flow/flowrom.h"
+#include "headless/options.h"
+#include "headless/runner.h"
+#include "platform/files.h"
 
 namespace vantor::game {
 namespace {
@@ -87,6 +90,26 @@ TEST(Run, CoinDuringAttractReachesTheReadyScreenAndAGame) {
   EXPECT_GT(t.playFrames, 0);
   EXPECT_EQ(g.rb(Era), 0);
   EXPECT_EQ(g.rb(StageNo), 1);
+}
+
+TEST(Run, HeadlessRunnerReachesTheDemonstrationsPlayFrames) {
+  const std::string dir = testing::tempDir("flow");
+  flowRom().writeFolder(dir + "/set");
+  headless::Options o;
+  ASSERT_EQ(headless::ParseOptions({dir + "/set", "--frames=900", "--trace=" + dir + "/t.bin"}, o),
+            "");
+  ASSERT_EQ(headless::Run(o), "");
+  std::string t;
+  ASSERT_TRUE(platform::ReadFile(dir + "/t.bin", t));
+  constexpr std::size_t kRecord = 4613;
+  ASSERT_EQ(t.size(), 900 * kRecord);
+  // Work RAM leads each record: state, sub-state and the game-active flag
+  // after the last frame.
+  const std::size_t last = 899 * kRecord;
+  EXPECT_EQ(static_cast<std::uint8_t>(t[last + (State - 0xA800)]), 3);
+  EXPECT_EQ(static_cast<std::uint8_t>(t[last + (SubState - 0xA800)]), 7);
+  EXPECT_EQ(static_cast<std::uint8_t>(t[last + (GameActive - 0xA800)]), 0);
+  EXPECT_EQ(static_cast<std::uint8_t>(t[last + (Era - 0xA800)]), 1);
 }
 
 }  // namespace
