@@ -21,14 +21,16 @@ constexpr std::uint16_t kShotPatterns = 0x53D4;     // 2x2 (tile, colour offset)
 constexpr std::uint16_t kPicRows = 0x337A;          // rows of an explosion picture
 constexpr std::uint16_t kPicCols = 0x4902;          // columns of an explosion picture
 constexpr std::uint16_t kPicVideo = 0xA5AF;         // video address of its top left tile
+constexpr std::uint16_t kVideoFirst = 0xA400;       // video RAM, tile codes
+constexpr std::uint16_t kVideoLast = 0xA7FF;        // its last byte
+constexpr std::uint16_t kColourRAM = 0xA000;        // colour RAM: cell attributes
 // The explosion pictures (30 bytes each) and the states that draw them.
 struct PictureStep {
   std::uint8_t state;
   std::uint16_t picture;
 };
-constexpr PictureStep kPictureSteps[] = {{179, 0x1F76}, {171, 0x1F94}, {163, 0x1FB2},
-                                         {155, 0x1FD0}, {147, 0x1FD0}, {139, 0x1FB2},
-                                         {131, 0x1FEE}};
+constexpr PictureStep kPictureSteps[] = {{179, 0x1F76}, {171, 0x1F94}, {163, 0x1FB2}, {155, 0x1FD0},
+                                         {147, 0x1FD0}, {139, 0x1FB2}, {131, 0x1FEE}};
 constexpr std::uint8_t kShots = 6;
 constexpr std::uint8_t kFireBit = 0x10;
 constexpr std::uint8_t kShotFlying = 255;
@@ -138,7 +140,8 @@ void Game::playerExplode() {
 
 // Writes the picture's tiles straight into video RAM around the plane,
 // row by row, colouring each 0xC1 + era. Tiles that the ROM's row and
-// column counts would put outside video RAM are skipped.
+// column counts would put outside video RAM are skipped; both counts are
+// bytes, so the walk is at most 255 x 255 tiles.
 void Game::drawExplosion(std::uint16_t picture) {
   const std::uint8_t rows = rb(kPicRows);
   const std::uint8_t cols = rb(kPicCols);
@@ -147,7 +150,7 @@ void Game::drawExplosion(std::uint16_t picture) {
   std::uint16_t src = picture;
   for (std::uint8_t r = 0; r < rows; ++r) {
     for (std::uint8_t c = 0; c < cols; ++c) {
-      if (v >= 0xA400 && v <= 0xA7FF) {
+      if (v >= kVideoFirst && v <= kVideoLast) {
         wb(v, rb(src));
         wb(static_cast<std::uint16_t>(v & ~0x0400), colour);
       }
@@ -249,7 +252,7 @@ void Game::bulletStep(std::uint8_t state) {
 void Game::drawBulletTiles() {
   const std::uint8_t y = static_cast<std::uint8_t>(X(4) + 7);
   const std::uint8_t x = static_cast<std::uint8_t>(X(6) + 7);
-  const std::uint16_t a = static_cast<std::uint16_t>(0xA000 + 32 * (y >> 3) + (x >> 3));
+  const std::uint16_t a = static_cast<std::uint16_t>(kColourRAM + 32 * (y >> 3) + (x >> 3));
   std::uint16_t p = static_cast<std::uint16_t>(kShotPatterns + 64 * (y & 7) + 8 * (x & 7));
   const std::uint16_t cells[4] = {a, static_cast<std::uint16_t>(a + 1),
                                   static_cast<std::uint16_t>(a + 32),
