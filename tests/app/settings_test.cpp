@@ -1,0 +1,232 @@
+// Start-up with the settings files, the plus toggle and its notices, the
+// files the application writes, the ROM search and the configuration folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+#include "app/config.h"
+#include "app/findrom.h"
+#include "app/settings.h"
+#include "rig.h"
+
+namespace vantor::app {
+namespace {
+
+TEST(Settings, DipsJsonAtStartUp) {
+  struct Case {
+    const char* text;  // nullptr: no file
+    std::uint8_t dsw0, dsw1;
+  } cases[] = {
+      {nullptr, 0xFF, 0x4B},
+      {R"({"DSW0":254,"DSW1":72})", 0xFE, 0x48},
+      {R"({"DSW0":255})", 0xFF, 0x00},  // a missing member reads as 0
+      {R"({"DSW0":511,"DSW1":75})", 0xFF, 0x4B},
+      {R"({"DSW0":-1,"DSW1":256})", 0xFF, 0x00},
+      {R"({"dsw0":1,"Dsw1":2,"other":"x"})", 0x01, 0x02},
+      {R"({"DSW0":"255","DSW1":1})", 0xFF, 0x4B},  // not an integer: file ignored
+      {R"({"DSW0":1.5})", 0xFF, 0x4B},
+      {R"([1,2])", 0xFF, 0x4B},
+      {"{\"DSW0\":", 0xFF, 0x4B},
+      {"", 0xFF, 0x4B},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    if (c.text) rig.file("dips.json", c.text);
+    ASSERT_EQ(rig.start(), "");
+    EXPECT_EQ(rig.a->g->Dsw0, c.dsw0) << (c.text ? c.text : "(none)");
+    EXPECT_EQ(rig.a->g->Dsw1, c.dsw1) << (c.text ? c.text : "(none)");
+  }
+}
+
+TEST(Settings, SwitchesReadFromDipsJsonReachBoot) {
+  Rig rig;
+  rig.file("dips.json", R"({"DSW0":255,"DSW1":74})");
+  ASSERT_EQ(rig.start(), "");
+  // 0xA9C1 lives per game: 3 + (NOT 0x4A AND 3) = 4.
+  EXPECT_EQ(rig.a->g->rb(0xA9C1), 4);
+}
+
+TEST(Settings, PlusTxtVariants) {
+  struct Case {
+    const char* text;
+    bool plus;
+  } cases[] = {
+      {nullptr, true},   {"plus\n", true},         {"classic\n", false},
+      {" \n\tclassic \r\n\n", false}, {"Classic\n", true}, {"", true},
+      {"classic plus", true},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    if (c.text) rig.file("plus.txt", c.text);
+    ASSERT_EQ(rig.start(), "");
+    EXPECT_EQ(rig.a->plus, c.plus) << (c.text ? c.text : "(none)");
+    EXPECT_TRUE(rig.a->landscape);
+  }
+}
+
+TEST(Settings, PTwiceShowsBothNoticesAndLeavesPlusInTheFile) {
+  Rig rig;
+  ASSERT_EQ(rig.start(), "");
+  rig.tick({Key::P});
+  EXPECT_FALSE(rig.a->plus);
+  EXPECT_EQ(rig.a->noticeMsg, "VANTOR+: OFF (ORIGINAL)");
+  EXPECT_EQ(rig.read("plus.txt"), "classic\n");
+  rig.tick();
+  rig.tick({Key::P});
+  EXPECT_TRUE(rig.a->plus);
+  EXPECT_EQ(rig.a->noticeMsg, "VANTOR+: ON");
+  EXPECT_EQ(rig.a->notice, kNoticeFrames - 1);  // restarted, one Draw since
+  EXPECT_EQ(rig.read("plus.txt"), "plus\n");
+  struct stat st {};
+  ASSERT_EQ(::stat((rig.cfg + "/plus.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST(Settings, ClassicFlagKeepsPlusOffUntilP) {
+  Rig rig;
+  rig.file("plus.txt", "plus\n");
+  ASSERT_EQ(rig.start({"--classic"}), "");
+  EXPECT_FALSE(rig.a->landscape);
+  EXPECT_FALSE(rig.a->plus);
+  EXPECT_EQ(rig.host.WindowSize(), (platform::Size{3 * 224, 3 * 256}));
+  rig.tick({Key::P});
+  EXPECT_TRUE(rig.a->plus);
+  EXPECT_FALSE(rig.a->landscape);
+}
+
+TEST(Settings, NoticeCountsDownOncePerDraw) {
+  Rig rig;
+  ASSERT_EQ(rig.start(), "");
+  rig.tick({Key::P});
+  for (int i = 1; i < kNoticeFrames; ++i) rig.tick();
+  EXPECT_EQ(rig.a->notice, 0);
+  rig.tick();
+  EXPECT_EQ(rig.a->notice, 0);
+}
+
+TEST(Settings, DipChangesAreSavedCompactlyInNewFolders) {
+  Rig rig;
+  rig.cfg = rig.dir + "/deep/er/vantor";
+  ASSERT_EQ(rig.start(), "");
+  rig.tick({Key::Tab});
+  ASSERT_TRUE(rig.a->dip->ClickAt(20, 40));  // the first switch of bank 0
+  EXPECT_EQ(rig.read("dips.json"), R"({"DSW0":)" + std::to_string(rig.a->g->Dsw0) + R"(,"DSW1":75})");
+  struct stat st {};
+  ASSERT_EQ(::stat(rig.cfg.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0755u);
+  ASSERT_EQ(::stat((rig.cfg + "/dips.json").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST(Settings, StatisticsAreSavedWhenTheLoopEndsNormally) {
+  Rig rig;
+  ASSERT_EQ(rig.start(), "");
+  rig.host.SetMaxTicks(3);
+  EXPECT_EQ(rig.a->Run(), "");
+  EXPECT_NE(rig.read("stats.json").find("\"Life\""), std::string::npos);
+}
+
+TEST(Settings, WithoutAFolderNothingIsReadOrWritten) {
+  Rig rig;
+  rig.file("plus.txt", "classic\n");
+  rig.cfg = "";
+  ASSERT_EQ(rig.start(), "");
+  EXPECT_TRUE(rig.a->plus);
+  rig.tick({Key::P});
+  rig.host.SetMaxTicks(1);
+  EXPECT_EQ(rig.a->Run(), "");
+  std::string s;
+  EXPECT_TRUE(platform::ReadFile(rig.dir + "/cfg/plus.txt", s));
+  EXPECT_EQ(s, "classic\n");
+  EXPECT_FALSE(platform::ReadFile(rig.dir + "/cfg/stats.json", s));
+}
+
+TEST(Settings, AudioPlayerFailureIsFatal) {
+  Rig rig;
+  rig.host.FailAudio("no audio device");
+  EXPECT_EQ(rig.start(), "no audio device");
+}
+
+TEST(Settings, AudioPlayerAt48kHzWith60msBuffer) {
+  Rig rig;
+  ASSERT_EQ(rig.start(), "");
+  EXPECT_TRUE(rig.host.AudioStarted());
+  EXPECT_EQ(rig.host.AudioRate(), 48000);
+  EXPECT_EQ(rig.host.AudioBufferFrames(), 2880);
+  EXPECT_EQ(rig.host.TPS(), 60);
+}
+
+TEST(FindROM, Arguments) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string want;
+  } cases[] = {
+      {{"--classic", "/x/set.zip"}, "/x/set.zip"},
+      {{"/x/set.zip", "-classic"}, "/x/set.zip"},
+      {{"", "/x/set.zip"}, ""},  // an empty argument is the path, and it is empty
+      {{"-classic", "a", "b"}, "a"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(findROM(c.args), c.want);
+  EXPECT_TRUE(classicFlag({"-classic"}));
+  EXPECT_TRUE(classicFlag({"x", "--classic"}));
+  EXPECT_FALSE(classicFlag({"classic", "---classic"}));
+}
+
+TEST(FindROM, ClassicAloneSearchesTheDefaultPlaces) {
+  const std::string dir = testing::tempDir("findrom");
+  const std::string cwd = std::getenv("PWD") ? std::getenv("PWD") : "";
+  ASSERT_EQ(::chdir(dir.c_str()), 0);
+  const std::string none = findROM({"-classic"});
+  platform::WriteFileAtomic(dir + "/ravlin.zip", "x");
+  const std::string here = findROM({"-classic"});
+  ASSERT_EQ(::chdir(cwd.empty() ? "/" : cwd.c_str()), 0);
+  EXPECT_EQ(here, "ravlin.zip");
+  EXPECT_NE(none, "ravlin.zip");
+  EXPECT_EQ(romCandidates("/opt/v/bin", "/home/u"),
+            (std::vector<std::string>{"ravlin.zip", "/opt/v/bin/ravlin.zip",
+                                      "/opt/v/bin/../Resources/ravlin.zip",
+                                      "/opt/v/bin/../../../ravlin.zip", "/home/u/ravlin.zip"}));
+  EXPECT_EQ(romCandidates("", ""), (std::vector<std::string>{"ravlin.zip"}));
+}
+
+TEST(FindROM, MissingSetAndBadSetMessages) {
+  Rig rig;
+  StartOptions o;
+  o.userConfig = false;
+  o.args = {rig.dir + "/nothing"};
+  App a(rig.host);
+  EXPECT_EQ(a.Start(o).rfind("loading " + rig.dir + "/nothing: ", 0), 0u);
+  if (!assets::HasEmbedded()) {
+    o.args = {""};
+    EXPECT_EQ(a.Start(o),
+              "ravlin.zip not found: put it next to vantor.exe or pass its path as the first argument");
+  }
+}
+
+TEST(ConfigFolder, ComputedFromTheEnvironment) {
+  struct Case {
+    const char* xdg;  // nullptr: unset
+    const char* home;
+    std::string want;
+  } cases[] = {
+      {"/x/cfg", "/home/u", "/x/cfg/vantor"},
+      {"", "/home/u", "/home/u/.config/vantor"},
+      {"relative/cfg", "/home/u", "/home/u/.config/vantor"},
+      {nullptr, "/home/u", "/home/u/.config/vantor"},
+      {nullptr, nullptr, ""},
+  };
+  const char* oldX = std::getenv("XDG_CONFIG_HOME");
+  const char* oldH = std::getenv("HOME");
+  const std::string sx = oldX ? oldX : "", sh = oldH ? oldH : "";
+  for (const Case& c : cases) {
+    c.xdg ? ::setenv("XDG_CONFIG_HOME", c.xdg, 1) : ::unsetenv("XDG_CONFIG_HOME");
+    c.home ? ::setenv("HOME", c.home, 1) : ::unsetenv("HOME");
+    EXPECT_EQ(defaultConfigFolder(), c.want) << (c.xdg ? c.xdg : "(unset)");
+  }
+  oldX ? ::setenv("XDG_CONFIG_HOME", sx.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
+  oldH ? ::setenv("HOME", sh.c_str(), 1) : ::unsetenv("HOME");
+}
+
+}  // namespace
+}  // namespace vantor::app
