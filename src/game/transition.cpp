@@ -59,8 +59,8 @@ void Game::play4a0f() {
   for (std::uint16_t k = 28; k < 32; ++k) wb(static_cast<std::uint16_t>(BeamStore + k), 14);
 
   // Colours from the era colour of the stage just cleared.
-  const std::uint8_t era = rb(EraColour);
-  const auto shade = [era](int d) { return static_cast<std::uint8_t>(era + d); };
+  const std::uint8_t base = rb(EraColour);
+  const auto shade = [base](int d) { return static_cast<std::uint8_t>(base + d); };
   for (std::uint16_t k = 0; k < kArmCells; ++k) {
     wb(colourOf(static_cast<std::uint16_t>(kArmLowerIn + kLine * k)), shade(-96));
     wb(colourOf(static_cast<std::uint16_t>(kArmTop + kLine * k)), shade(32));
