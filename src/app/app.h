@@ -60,6 +60,8 @@ class PcmReader final : public platform::AudioReader {
 class App final : public platform::GameObject {
  public:
   explicit App(platform::Host& host) : host_(host) {}
+  // Stops the audio pull before the synthesizer goes.
+  ~App() override { host_.StopAudio(); }
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 

@@ -105,6 +105,8 @@ class Host {
   // Frames per buffer that the audio device granted (0 before creation).
   virtual int AudioBufferFrames() const = 0;
   virtual void StartAudio() = 0;
+  // Stops the pull for good; the reader may be destroyed afterwards.
+  virtual void StopAudio() = 0;
 };
 
 }  // namespace vantor::platform

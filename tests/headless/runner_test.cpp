@@ -11,6 +11,7 @@
 #include "headless/keyscript.h"
 #include "headless/options.h"
 #include "headless/runner.h"
+#include "headless/trace.h"
 #include "platform/files.h"
 #include "support/romfixture.h"
 
@@ -195,6 +196,89 @@ TEST(Runner, ProgramPrintsTheDatedFatalLineAndExitsWithOne) {
       err, std::regex(R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d unported routine 0000 \(state 00/00\)\n)")))
       << err;
   EXPECT_EQ(runProgram(std::string(VANTOR_BINARY_DIR) + "/vantor-headless --frames=x", err), 2);
+}
+
+}  // namespace
+}  // namespace vantor::headless
+
+namespace vantor::headless {
+namespace {
+
+// Width and height from a PNG file's header chunk.
+std::pair<int, int> pngSize(const std::string& path) {
+  const std::string s = fileBytes(path);
+  if (s.size() < 24 || s.compare(1, 3, "PNG") != 0) return {0, 0};
+  auto be = [&](int at) {
+    return (static_cast<std::uint8_t>(s[at]) << 24) | (static_cast<std::uint8_t>(s[at + 1]) << 16) |
+           (static_cast<std::uint8_t>(s[at + 2]) << 8) | static_cast<std::uint8_t>(s[at + 3]);
+  };
+  return {be(16), be(20)};
+}
+
+TEST(Runner, ScreenshotsShowTheLayoutOnScreen) {
+  const std::string dir = testing::tempDir("runner");
+  running().writeFolder(dir + "/set");
+  // Landscape at first, portrait after L, the DIP screen after Tab.
+  ASSERT_EQ(platform::WriteFileAtomic(dir + "/k.txt", "3 L\n4 -\n6 Tab\n"), "");
+  Options o;
+  ASSERT_EQ(ParseOptions({dir + "/set", "--frames=8", "--keys=" + dir + "/k.txt",
+                          "--screenshot=1:" + dir + "/land.png", "--screenshot=4:" + dir + "/port.png",
+                          "--screenshot=7:" + dir + "/dips.png"},
+                         o),
+            "");
+  ASSERT_EQ(headless::Run(o), "");
+  EXPECT_EQ(pngSize(dir + "/land.png"), std::make_pair(384, 216));
+  EXPECT_EQ(pngSize(dir + "/port.png"), std::make_pair(224, 256));
+  EXPECT_EQ(pngSize(dir + "/dips.png"), std::make_pair(384, 216));
+  EXPECT_NE(fileBytes(dir + "/land.png"), fileBytes(dir + "/dips.png"));
+
+  // With --classic the first picture is already portrait.
+  ASSERT_EQ(ParseOptions({dir + "/set", "--frames=1", "--classic", "--screenshot=0:" + dir + "/c.png"}, o),
+            "");
+  ASSERT_EQ(headless::Run(o), "");
+  EXPECT_EQ(pngSize(dir + "/c.png"), std::make_pair(224, 256));
+}
+
+TEST(Runner, EscapeEndsTheRunNormallyAndSavesStatistics) {
+  const std::string dir = testing::tempDir("runner");
+  running().writeFolder(dir + "/set");
+  ASSERT_EQ(platform::WriteFileAtomic(dir + "/k.txt", "2 Escape\n"), "");
+  Options o;
+  ASSERT_EQ(ParseOptions({dir + "/set", "--frames=100", "--keys=" + dir + "/k.txt",
+                          "--trace=" + dir + "/t.bin", "--config-dir=" + dir + "/cfg"},
+                         o),
+            "");
+  ASSERT_EQ(headless::Run(o), "");
+  EXPECT_EQ(fileBytes(dir + "/t.bin").size(), 2 * kTraceRecord);
+  EXPECT_NE(fileBytes(dir + "/cfg/stats.json"), "");
+}
+
+TEST(Runner, DipOptionsOverrideDipsJson) {
+  const std::string dir = testing::tempDir("runner");
+  running().writeFolder(dir + "/set");
+  ASSERT_EQ(platform::MakeDirs(dir + "/cfg"), "");
+  ASSERT_EQ(platform::WriteFileAtomic(dir + "/cfg/dips.json", R"({"DSW0":0,"DSW1":0})"), "");
+  Options o;
+  ASSERT_EQ(ParseOptions({dir + "/set", "--frames=1", "--dsw1=4a", "--trace=" + dir + "/t.bin",
+                          "--config-dir=" + dir + "/cfg"},
+                         o),
+            "");
+  ASSERT_EQ(headless::Run(o), "");
+  const std::string t = fileBytes(dir + "/t.bin");
+  ASSERT_EQ(t.size(), kTraceRecord);
+  EXPECT_EQ(static_cast<std::uint8_t>(t[0x1B1]), 0xFF) << "0xA9B1 = NOT Dsw0 from dips.json";
+  EXPECT_EQ(static_cast<std::uint8_t>(t[0x1C1]), 4) << "0xA9C1 lives from --dsw1=4a";
+}
+
+TEST(Runner, WavHoldsEightHundredFramesPerTick) {
+  const std::string dir = testing::tempDir("runner");
+  running().writeFolder(dir + "/set");
+  Options o;
+  ASSERT_EQ(ParseOptions({dir + "/set", "--frames=30", "--wav=" + dir + "/a.wav"}, o), "");
+  ASSERT_EQ(headless::Run(o), "");
+  const std::string w = fileBytes(dir + "/a.wav");
+  EXPECT_EQ(w.size(), 44 + 30 * 800 * 4u);
+  EXPECT_EQ(w.compare(0, 4, "RIFF"), 0);
 }
 
 }  // namespace

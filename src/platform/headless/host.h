@@ -84,6 +84,10 @@ class Host final : public platform::Host {
   std::string CreateAudioPlayer(int rate, AudioReader& reader, int bufferMs) override;
   int AudioBufferFrames() const override { return audioFrames_; }
   void StartAudio() override { audioStarted_ = reader_ != nullptr; }
+  void StopAudio() override {
+    audioStarted_ = false;
+    reader_ = nullptr;
+  }
 
  private:
   Input next_, cur_;

@@ -139,6 +139,12 @@ void Host::StartAudio() {
   if (audio_) SDL_PauseAudioDevice(audio_, 0);
 }
 
+void Host::StopAudio() {
+  if (audio_) SDL_CloseAudioDevice(audio_);  // waits for a running callback
+  audio_ = 0;
+  reader_ = nullptr;
+}
+
 std::string Host::createWindow() {
   Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
   if (resizable_) flags |= SDL_WINDOW_RESIZABLE;

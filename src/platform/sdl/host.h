@@ -48,6 +48,7 @@ class Host final : public platform::Host {
   std::string CreateAudioPlayer(int rate, AudioReader& reader, int bufferMs) override;
   int AudioBufferFrames() const override { return audioFrames_; }
   void StartAudio() override;
+  void StopAudio() override;
 
  private:
   struct Pad {
