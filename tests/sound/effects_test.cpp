@@ -54,8 +54,9 @@ TEST(SoundEffects, StartStates) {
   }
 }
 
-// Each effect writes only its own working cells, and ends after the
-// documented number of steps (or never, until stopped).
+// Each effect writes only its own working cells, ends after the
+// documented number of steps (or never, until stopped), and its channel
+// is silent one tick after the end.
 TEST(SoundEffects, LifetimesAndOwnCells) {
   for (const EffectCase& e : kEffects) {
     Probe p;
@@ -72,10 +73,55 @@ TEST(SoundEffects, LifetimesAndOwnCells) {
     } else {
       EXPECT_EQ(t, e.ends) << "effect " << int(e.cmd);
     }
+    if (e.ends != kUntilStopped) {  // silenced one tick after its end
+      p.b.Tick();
+      EXPECT_EQ(p.vol1(), 0) << "effect " << int(e.cmd);
+    }
     for (std::uint16_t a = 0x3041; a <= 0x33FF; ++a) {
       if (a >= e.first && a <= e.last) continue;
       EXPECT_EQ(p.b.m(a), before[a & 0x3FF]) << "effect " << int(e.cmd) << " wrote " << std::hex << a;
     }
+  }
+}
+
+// The noise-like effects build their periods from random bytes in fixed
+// forms: each period written after the start must have its effect's form.
+TEST(SoundEffects, RandomPeriodsKeepTheirForm) {
+  struct Case {
+    std::uint8_t cmd;
+    const char* form;
+    bool (*ok)(std::uint8_t fine, std::uint8_t coarse);
+  };
+  const Case cases[] = {
+      {6, "0x50-0x8F", [](std::uint8_t f, std::uint8_t c) { return c == 0 && f >= 0x50 && f <= 0x8F; }},
+      {9, "y y below 0xE0, else 00 y",
+       [](std::uint8_t f, std::uint8_t c) { return f < 0xE0 ? c == f : c == 0; }},
+      {12, "00 8x-Fx", [](std::uint8_t f, std::uint8_t c) { return c == 0 && f >= 0x80; }},
+      {13, "06 y", [](std::uint8_t, std::uint8_t c) { return c == 6; }},
+      {14, "e AND 7, e", [](std::uint8_t f, std::uint8_t c) { return c == (f & 7); }},
+      {15, "01 y", [](std::uint8_t, std::uint8_t c) { return c == 1; }},
+      {17, "y y", [](std::uint8_t f, std::uint8_t c) { return c == f; }},
+      {18, "y y from 0x80, else 01 y",
+       [](std::uint8_t f, std::uint8_t c) { return f >= 0x80 ? c == f : c == 1; }},
+      {21, "y y below 0xE0, else 00 y",
+       [](std::uint8_t f, std::uint8_t c) { return f < 0xE0 ? c == f : c == 0; }},
+  };
+  for (const Case& e : cases) {
+    Probe p;
+    p.send(e.cmd);
+    const std::uint16_t start = p.period1();
+    int checked = 0;
+    for (int t = 0; t < 800 && p.cmd(1) == e.cmd; ++t) {
+      p.writes.clear();
+      p.b.Tick();
+      bool wrote = false;
+      for (const AYWrite& w : p.writes) wrote |= w.reg == 1;
+      if (!wrote || p.period1() == start) continue;  // reinit writes the start period
+      ++checked;
+      ASSERT_TRUE(e.ok(p.b.Reg[0][0], p.b.Reg[0][1]))
+          << "effect " << int(e.cmd) << " wrote " << std::hex << p.period1() << ", form " << e.form;
+    }
+    EXPECT_GT(checked, 100) << "effect " << int(e.cmd);
   }
 }
 

@@ -87,6 +87,37 @@ TEST(SoundSynth, SquareWaveFrequency) {
   }
 }
 
+// Each sample is the square wave's average over the sample's span of tone
+// clock units: level 0 for the first `period` units after the start, then
+// 1, and so on; the sum goes through the 0.6 gain and the high-pass.
+TEST(SoundSynth, SamplesAverageTheSquareWave) {
+  for (unsigned period : {3u, 7u, 40u}) {
+    SoundRom rom;
+    Synth s(rom.bytes);
+    s.board().Reg[0][0] = static_cast<std::uint8_t>(period);  // from sample 0
+    render(s, 200);        // the first tick sets every volume to 0
+    s.board().Reg[0][8] = 13;
+    const auto out = render(s, 2000);
+
+    const double tps = Synth::kToneClock / 48000.0;
+    auto high = [&](double x) {  // time at level 1 in [0, x)
+      const double pair = 2.0 * period;
+      const double q = std::floor(x / pair);
+      return q * period + std::max(0.0, x - q * pair - period);
+    };
+    double sPrev = 0, yPrev = 0;
+    for (int k = 0; k < 2000; ++k) {
+      const double a = (200 + k) * tps;
+      const double level = (high(a + tps) - high(a)) / tps;
+      const double sNow = 0.6 * 0.6349 * level;
+      const double y = sNow - sPrev + 0.995 * yPrev;
+      sPrev = sNow;
+      yPrev = y;
+      ASSERT_NEAR(out[k], y, 1e-5) << "period " << period << " sample " << k;
+    }
+  }
+}
+
 // With its tone-disable bit set a channel outputs its volume as a
 // constant, which the high-pass removes over time.
 TEST(SoundSynth, ToneDisabledChannelIsAConstantRemovedByTheHighPass) {
