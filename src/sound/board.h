@@ -5,14 +5,15 @@
 // (1..6) drives PSG channel i: slots 1-3 channels A, B, C of the first PSG,
 // slots 4-6 those of the second. Tables are read from the 4 KB sound ROM.
 //
-// Sound RAM cells (see cells in board.cpp for the effect work cells):
+// Sound RAM cells:
 //   0x3000 + 2(i-1)  slot i command: 0 free, 1..25 effect, 26/27 tune
 //                    start, 28..32 music channel 0..4
 //   0x3001 + 2(i-1)  slot i state: 0 start pending, 1 running
 //   0x300C/0x300D    filter word: 0x8000 OR the 12 filter selection bits
 //   0x300E           current slot 1..6, the channel vol/tone/mix address
 //   0x300F + 10c     music channel record c = 0..4 (music.cpp)
-//   0x3041-0x30A2    working cells of effects 1..25 (effects*.cpp)
+//   0x3041-0x30A2    working cells of effects 1..25, listed with each
+//                    effect in effects_*.cpp
 //
 // Not synchronised: the synthesizer (synth.h) guards a board with its mutex.
 #pragma once
