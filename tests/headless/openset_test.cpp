@@ -1,0 +1,55 @@
+// End to end over the open ROM set that the build generates: a coin, a
+// one-player start and some flying, through the real application.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "game/event.h"
+#include "headless/options.h"
+#include "headless/runner.h"
+#include "headless/trace.h"
+#include "platform/files.h"
+#include "support/romfixture.h"
+
+namespace vantor::headless {
+namespace {
+
+TEST(OpenSet, CoinStartAndPlayRunsClean) {
+  const std::string set = std::string(VANTOR_BINARY_DIR) + "/romset/ravlin.zip";
+  struct stat st {};
+  if (::stat(set.c_str(), &st) != 0) GTEST_SKIP() << "the open ROM set is not built (target romset): " << set;
+  const std::string dir = testing::tempDir("openset");
+  ASSERT_EQ(platform::WriteFileAtomic(dir + "/k.txt",
+                                      "# coin, start, then turn and fire\n"
+                                      "120 Digit5\n124 -\n180 Digit1\n184 -\n"
+                                      "400 ArrowLeft,Z\n460 Z\n520 ArrowRight,Z\n600 -\n"),
+            "");
+  Options o;
+  ASSERT_EQ(ParseOptions({set, "--frames=900", "--keys=" + dir + "/k.txt", "--trace=" + dir + "/t.bin",
+                          "--events=" + dir + "/e.txt", "--screenshot=899:" + dir + "/s.png",
+                          "--config-dir=" + dir + "/cfg"},
+                         o),
+            "");
+  ASSERT_EQ(headless::Run(o), "");
+  std::string t;
+  ASSERT_TRUE(platform::ReadFile(dir + "/t.bin", t));
+  EXPECT_EQ(t.size(), 900 * kTraceRecord);
+  // 0xAD30, the game-active flag, is set by the end of the run.
+  EXPECT_NE(static_cast<std::uint8_t>(t[899 * kTraceRecord + 0x530]), 0);
+  std::string e;
+  ASSERT_TRUE(platform::ReadFile(dir + "/e.txt", e));
+  int shots = 0;
+  for (std::size_t at = 0; at < e.size();) {
+    const std::size_t nl = e.find('\n', at);
+    int frame = 0, kind = 0;
+    if (std::sscanf(e.c_str() + at, "%d %d", &frame, &kind) == 2 && kind == game::EventShot) ++shots;
+    at = nl == std::string::npos ? e.size() : nl + 1;
+  }
+  EXPECT_GT(shots, 0) << "no shot event";
+  std::string stats;
+  EXPECT_TRUE(platform::ReadFile(dir + "/cfg/stats.json", stats));
+}
+
+}  // namespace
+}  // namespace vantor::headless
