@@ -344,6 +344,35 @@ TEST(Bomber, EntersTakesFourHitsAndScores) {
   EXPECT_EQ(g.rb(0xA8CE), 128);  // parked by bossReset
 }
 
+TEST(Bomber, EntryPointPushedAsideNearlyStraightUpOrDown) {
+  RomFixture f;
+  for (std::uint8_t k = 0; k < 128; ++k) f.set(0x3C84 + k, {static_cast<std::uint8_t>(k + 100)});
+  struct Case {
+    std::uint8_t heading, frame, k;
+  } cases[] = {
+      {40, 0, 10},    // not near 0 or 128: b = h, 40 / 4 = 10
+      {41, 8, 10},    // 41 / 4 = 10
+      {4, 8, 4},      // near 0 with bit 3 set: 20 / 4 = 5, even 4
+      {4, 0, 60},     // near 0 with bit 3 clear: 244 / 4 = 61, even 60
+      {130, 0, 28},   // near 128: 114 / 4 = 28
+      {120, 8, 34},   // (120 + 8) mod 128 = 0: 136 / 4 = 34
+      {119, 0, 28},   // 127: not pushed, 119 / 4 = 29, even 28
+  };
+  for (const Case& c : cases) {
+    Game g = inPlay(f);
+    g.wb(cell::Era, 1);
+    g.wb(cell::PlayerHeading, c.heading);
+    g.wb(cell::FrameCount, c.frame);
+    g.atRecord(12);
+    g.setX(14, 1);
+    g.boss1();
+    ASSERT_EQ(g.rb(cell::Weapons), 255);
+    EXPECT_EQ(g.rb(0xAA59), c.k + 100) << int(c.heading) << " frame " << int(c.frame);
+    EXPECT_EQ(g.rb(0xAA28), c.k + 101);
+    EXPECT_EQ(g.rb(0xA8C2), static_cast<std::uint8_t>(c.heading - 64) & 0x80);
+  }
+}
+
 TEST(Bomber, WaitsWhileTheStageBossIsPresent) {
   Game g = inPlay(RomFixture());
   g.wb(cell::Era, 1);

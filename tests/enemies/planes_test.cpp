@@ -88,6 +88,23 @@ TEST(EnemyPlane, LeavingTheScreenFreesTheRecord) {
   EXPECT_EQ(g.rb(0xAA4B), 0);
 }
 
+TEST(EnemyPlane, Era2HoldsItsHeadingOneFrameInFour) {
+  RomFixture f;
+  f.set(0x2C1D, {0, 0, 4});
+  Game g = inPlay(f);
+  g.wb(cell::Era, 2);
+  put(g, 7, 255, 60, 60);
+  g.setX(1, 100);
+  g.setX(2, 0);
+  std::vector<int> headings;
+  for (std::uint8_t frame = 0; frame < 8; ++frame) {
+    g.wb(cell::FrameCount, frame);
+    g.enemyPlane(0xA870, 0xAA1E);
+    headings.push_back(g.rb(0xA872));
+  }
+  EXPECT_EQ(headings, (std::vector<int>{4, 8, 12, 12, 16, 20, 24, 24}));
+}
+
 TEST(EnemyPlanes, BossRecordsAreSkippedInTheBossPhase) {
   RomFixture f;
   f.word(0x59D7, 0x0100);  // heading 0: Y +1
