@@ -27,7 +27,11 @@ std::string MakeDirs(const std::string& dir) {
     cur = dir.substr(0, j);
     i = j + 1;
     if (cur.empty() || cur == "." || cur == "..") continue;
-    if (::mkdir(cur.c_str(), 0755) != 0 && errno != EEXIST) return sysError("mkdir", cur);
+    if (::mkdir(cur.c_str(), 0755) == 0) {
+      ::chmod(cur.c_str(), 0755);  // whatever the umask
+    } else if (errno != EEXIST) {
+      return sysError("mkdir", cur);
+    }
   }
   struct stat st {};
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "not a folder: " + dir;
