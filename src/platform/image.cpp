@@ -32,8 +32,9 @@ void Image::DrawImage(const Image& src) {
       if (a == 255) {
         std::memcpy(d, s, 4);
       } else if (a != 0) {
-        for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>((s[c] * a + d[c] * (255 - a)) / 255);
-        d[3] = static_cast<std::uint8_t>(a + d[3] * (255 - a) / 255);
+        for (int c = 0; c < 3; ++c)
+          d[c] = static_cast<std::uint8_t>((s[c] * a + d[c] * (255 - a) + 127) / 255);
+        d[3] = static_cast<std::uint8_t>(a + (d[3] * (255 - a) + 127) / 255);
       }
     }
   }

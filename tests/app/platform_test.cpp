@@ -1,0 +1,98 @@
+// The platform layer under the application: atomic file replacement, image
+// drawing, and how the headless backend turns held input into durations
+// and touch starts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/files.h"
+#include "platform/headless/host.h"
+#include "platform/image.h"
+#include "support/romfixture.h"
+
+namespace vantor::platform {
+namespace {
+
+int entries(const std::string& dir) {
+  int n = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir)) ++n;
+  return n;
+}
+
+TEST(Files, AtomicWriterReplacesOnlyOnCommit) {
+  const std::string dir = testing::tempDir("files");
+  const std::string p = dir + "/f.txt";
+  ASSERT_EQ(WriteFileAtomic(p, "old"), "");
+  {
+    AtomicWriter w;
+    ASSERT_EQ(w.Open(p), "");
+    ASSERT_EQ(w.Write("new"), "");
+    std::string s;
+    ASSERT_TRUE(ReadFile(p, s));
+    EXPECT_EQ(s, "old") << "visible before Commit";
+  }  // dropped without Commit
+  std::string s;
+  ASSERT_TRUE(ReadFile(p, s));
+  EXPECT_EQ(s, "old");
+  EXPECT_EQ(entries(dir), 1) << "temporary file left behind";
+  ASSERT_EQ(WriteFileAtomic(p, "new"), "");
+  ASSERT_TRUE(ReadFile(p, s));
+  EXPECT_EQ(s, "new");
+  EXPECT_EQ(entries(dir), 1);
+  EXPECT_NE(WriteFileAtomic(dir + "/missing/f.txt", "x"), "");
+  EXPECT_NE(MakeDirs(p), "") << "a file is not a folder";
+}
+
+TEST(Image, DrawImageBlendsAtTheOriginAndClips) {
+  Image dst(3, 2), src(4, 1);
+  std::vector<std::uint8_t> px = {10, 20, 30, 255, 200, 0, 0, 0, 255, 255, 255, 128, 1, 2, 3, 255};
+  src.ReplacePixels(px);
+  std::vector<std::uint8_t> base(3 * 2 * 4, 100);
+  for (std::size_t i = 3; i < base.size(); i += 4) base[i] = 255;
+  dst.ReplacePixels(base);
+  dst.DrawImage(src);
+  const auto d = dst.Pixels();
+  EXPECT_EQ((std::vector<std::uint8_t>(d.begin(), d.begin() + 12)),
+            (std::vector<std::uint8_t>{10, 20, 30, 255, 100, 100, 100, 255, 178, 178, 178, 255}));
+  EXPECT_EQ(d[12], 100) << "second row untouched";
+  dst.ReplacePixels(px);  // wrong size: ignored
+  EXPECT_EQ(dst.Pixels()[0], 10);
+}
+
+class Counter : public GameObject {
+ public:
+  explicit Counter(headless::Host& h) : h_(h) {}
+  Result Update() override {
+    durations.push_back(h_.KeyPressDuration(Key::Z));
+    left.push_back(h_.MouseLeftPressDuration());
+    touches.push_back(static_cast<int>(h_.JustPressedTouches().size()));
+    return Result::Ok();
+  }
+  void Draw(Image&) override {}
+  Size Layout(int, int) override { return {4, 4}; }
+  std::vector<int> durations, left, touches;
+
+ private:
+  headless::Host& h_;
+};
+
+TEST(HeadlessHost, DurationsCountTicksHeldAndTouchesBeginOnce) {
+  headless::Host h;
+  Counter c(h);
+  const bool z[] = {true, true, false, true};
+  for (int i = 0; i < 4; ++i) {
+    h.input().set(Key::Z, z[i]);
+    h.input().left = z[i];
+    h.input().touches.clear();
+    if (i < 2) h.input().touches.push_back({7, 1, 1});
+    if (i == 3) h.input().touches.push_back({8, 1, 1});
+    h.Tick(c);
+  }
+  EXPECT_EQ(c.durations, (std::vector<int>{1, 2, 0, 1}));
+  EXPECT_EQ(c.left, (std::vector<int>{1, 2, 0, 1}));
+  EXPECT_EQ(c.touches, (std::vector<int>{1, 0, 0, 1}));
+  EXPECT_EQ(h.Screen().Width(), 4);
+}
+
+}  // namespace
+}  // namespace vantor::platform
