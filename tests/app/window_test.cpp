@@ -111,6 +111,8 @@ TEST_F(Window, ShowsAPictureAndSavesStatisticsWhenAskedToQuit) {
   f.jump(0x15C8, 0, 0x15B5);  // the boot state runs an empty routine, frame after frame
   f.writeZip(dir_ + "/ravlin.zip");
   const std::string bin = std::string(VANTOR_BINARY_DIR) + "/vantor";
+  struct stat st {};
+  ASSERT_EQ(::stat(bin.c_str(), &st), 0) << "build the vantor target first: " << bin;
   for (int sig : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
     const std::string cfg = dir_ + "/cfg" + std::to_string(sig);
