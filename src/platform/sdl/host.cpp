@@ -155,6 +155,8 @@ std::string Host::createWindow() {
   ren_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!ren_) ren_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_SOFTWARE);
   if (!ren_) return sdlError("renderer");
+  SDL_RendererInfo info{};
+  vsync_ = SDL_GetRendererInfo(ren_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   return {};
 }
 
@@ -277,11 +279,11 @@ std::string Host::RunGame(GameObject& game) {
       if (r.code == Result::Terminate) return {};
       if (r.code == Result::Fail) return r.error;
     }
-    if (ticked) {
+    if (ticked || vsync_) {
+      // With vsync every displayed frame is drawn; without, only new ticks.
       present(game);
     } else {
-      // Nothing new to show: wait for the next tick (the vsync of present
-      // paces the loop when there is one; this covers displays without).
+      // Nothing new to show: wait for the next tick.
       const Uint64 next = base + ((done + 1) * freq) / static_cast<Uint64>(tps_);
       const Uint64 t = SDL_GetPerformanceCounter();
       if (next > t) SDL_Delay(static_cast<Uint32>(std::min<Uint64>((next - t) * 1000 / freq, 16)));

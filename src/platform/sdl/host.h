@@ -66,6 +66,7 @@ class Host final : public platform::Host {
   SDL_Window* win_ = nullptr;
   SDL_Renderer* ren_ = nullptr;
   SDL_Texture* tex_ = nullptr;
+  bool vsync_ = false;  // present waits for the display
   Size texSize_;
   Image screen_;
   std::string title_ = "Vantor";
