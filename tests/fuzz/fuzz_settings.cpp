@@ -1,0 +1,62 @@
+// Fuzz target: the settings and statistics files. Each input is the whole
+// content of a file, read back through the real loaders of "dips.json",
+// "plus.txt" and "stats.json". Whatever a loader accepts must survive its
+// own encoder: encoding what was decoded and decoding that again gives the
+// same values.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "app/settings.h"
+#include "stats/tracker.h"
+
+namespace {
+
+// One scratch file per process (the workers of -jobs are processes).
+const std::string& scratchPath() {
+  static const std::string path = [] {
+    const char* dir = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    return std::string(dir) + "/vantor-fuzz-settings-" + std::to_string(::getpid());
+  }();
+  return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace vantor;
+  const std::string& path = scratchPath();
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) std::abort();
+  if (size && std::fwrite(data, 1, size, f) != size) std::abort();
+  std::fclose(f);
+
+  std::uint8_t dsw0 = 0x12, dsw1 = 0x34;
+  app::loadDips(path, dsw0, dsw1);
+  app::DipSettings d;
+  if (app::parseDips(std::string(reinterpret_cast<const char*>(data), size), d)) {
+    app::DipSettings back;
+    if (!app::parseDips(app::encodeDips(d.dsw0, d.dsw1), back) || back.dsw0 != d.dsw0 ||
+        back.dsw1 != d.dsw1 || dsw0 != d.dsw0 || dsw1 != d.dsw1) {
+      std::abort();
+    }
+  }
+
+  (void)app::loadPlus(path);
+
+  vantor::stats::Tracker t;
+  t.Load(path);
+  vantor::stats::Saved s;
+  if (vantor::stats::Decode(std::string(reinterpret_cast<const char*>(data), size), s)) {
+    vantor::stats::Saved back;
+    if (!vantor::stats::Decode(vantor::stats::Encode(s), back) || !(back.Life == s.Life) ||
+        !(back.Life2 == s.Life2) || !(t.LifeP[0] == s.Life) || !(t.LifeP[1] == s.Life2)) {
+      std::abort();
+    }
+  }
+  ::unlink(path.c_str());
+  return 0;
+}
