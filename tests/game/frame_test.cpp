@@ -1,5 +1,7 @@
 // Boot's derived cells, the per-frame counters and timers, the state
 // handlers and the stop on a routine the table does not hold.
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "game/game.h"
@@ -227,6 +229,36 @@ TEST(Routines, TableIsFixedWithUniqueAddresses) {
   }
   EXPECT_NE(Game::findRoutine(0x17FB), nullptr);
   EXPECT_EQ(Game::findRoutine(0x0000), nullptr);
+}
+
+// The jump tables of the boot, attract, ready and play states name exactly
+// these 36 routines; each address must reach its own method and no other
+// address may be present.
+TEST(Routines, TableHoldsExactlyTheJumpTableRoutines) {
+  const RoutineEntry want[] = {
+      {0x15E2, &Game::boot15e2}, {0x15FE, &Game::boot15fe}, {0x074B, &Game::att074b},
+      {0x1734, &Game::att1734},  {0x2D3F, &Game::att2d3f},  {0x083E, &Game::att083e},
+      {0x1748, &Game::att1748},  {0x176A, &Game::att176a},  {0x178C, &Game::att178c},
+      {0x17B9, &Game::att17b9},  {0x3252, &Game::att3252},  {0x17E2, &Game::att17e2},
+      {0x4B19, &Game::att4b19},  {0x17FB, &Game::nextSub},  {0x2730, &Game::att2730},
+      {0x27B1, &Game::play27b1}, {0x335E, &Game::play335e}, {0x5BD7, &Game::play5bd7},
+      {0x4C75, &Game::run4c75},  {0x0774, &Game::play0774}, {0x16AF, &Game::play16af},
+      {0x5694, &Game::play5694}, {0x1199, &Game::playFrame}, {0x330B, &Game::play330b},
+      {0x08B4, &Game::play08b4}, {0x18C3, &Game::play18c3}, {0x12E2, &Game::play12e2},
+      {0x12FB, &Game::play12fb}, {0x4A0F, &Game::play4a0f}, {0x1323, &Game::play1323},
+      {0x15B5, &Game::play15b5}, {0x181E, &Game::rdy181e},  {0x2CDB, &Game::rdy2cdb},
+      {0x1830, &Game::rdy1830},  {0x07E6, &Game::rdy07e6},  {0x188A, &Game::rdy188a},
+  };
+  EXPECT_EQ(Game::routines().size(), std::size(want));
+  for (const RoutineEntry& e : want) {
+    SCOPED_TRACE(e.addr);
+    EXPECT_TRUE(Game::findRoutine(e.addr) == e.fn);
+  }
+  for (const RoutineEntry& e : Game::routines()) {
+    bool listed = false;
+    for (const RoutineEntry& w : want) listed = listed || w.addr == e.addr;
+    EXPECT_TRUE(listed) << std::hex << e.addr;
+  }
 }
 
 }  // namespace
