@@ -1,0 +1,206 @@
+// Heap use of the running application: after start-up and a stretch of
+// play, one tick (Update, Draw of the current layout and one tick's worth
+// of audio pulled through the audio player's reader) allocates nothing.
+// The global allocator of this test program is replaced by one that counts
+// the allocations made while counting is switched on.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "app/app.h"
+#include "platform/headless/host.h"
+#include "sound/wav.h"
+#include "support/romfixture.h"
+
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+// Kept out of line: inlined into string code it misleads the compiler's
+// bounds warnings.
+[[gnu::noinline]] void* allocate(std::size_t n, std::size_t align) {
+  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+  if (n == 0) n = 1;
+  void* p = nullptr;
+  if (align <= alignof(std::max_align_t)) {
+    p = std::malloc(n);
+  } else if (::posix_memalign(&p, align, n) != 0) {
+    p = nullptr;
+  }
+  return p;
+}
+
+void* allocateOrThrow(std::size_t n, std::size_t align) {
+  void* p = allocate(n, align);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) { return allocateOrThrow(n, 0); }
+void* operator new[](std::size_t n) { return allocateOrThrow(n, 0); }
+void* operator new(std::size_t n, std::align_val_t a) { return allocateOrThrow(n, static_cast<std::size_t>(a)); }
+void* operator new[](std::size_t n, std::align_val_t a) { return allocateOrThrow(n, static_cast<std::size_t>(a)); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return allocate(n, 0); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return allocate(n, 0); }
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+  return allocate(n, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+  return allocate(n, static_cast<std::size_t>(a));
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace vantor::app {
+namespace {
+
+using platform::Key;
+namespace ph = platform::headless;
+
+// Counts the allocations made by f.
+template <typename F>
+long allocationsOf(F&& f) {
+  allocations = 0;
+  counting = true;
+  f();
+  counting = false;
+  return allocations.load();
+}
+
+struct Running {
+  ph::Host host;
+  std::unique_ptr<App> a;
+  std::vector<std::uint8_t> audio;
+
+  std::string start(std::vector<std::string> args) {
+    StartOptions o;
+    o.args = std::move(args);
+    o.userConfig = false;  // no settings files
+    a = std::make_unique<App>(host);
+    audio.reserve(4 * sound::kFramesPerTick);
+    return a->Start(o);
+  }
+
+  // One whole tick as the desktop program makes it: Update and Draw, and
+  // the audio thread's pull of one tick's frames.
+  platform::Result tick(bool fire = false) {
+    host.input().keys = {};
+    host.input().set(Key::Z, fire);
+    const platform::Result r = host.Tick(*a);
+    audio.clear();
+    host.PullAudio(sound::kFramesPerTick, audio);
+    return r;
+  }
+};
+
+// The replaced allocator sees what the standard library allocates.
+TEST(Alloc, CounterSeesAllocations) {
+  std::vector<int> v;
+  EXPECT_EQ(allocationsOf([&] { v.resize(1000); }), 1);
+  EXPECT_EQ(allocationsOf([&] { v.resize(10); }), 0);
+  std::string s;
+  EXPECT_EQ(allocationsOf([&] { s.assign(100, 'x'); }), 1);
+}
+
+// The pull really renders: a tick's worth of frames comes back.
+TEST(Alloc, TickPullsOneTicksAudio) {
+  testing::RomFixture f;
+  f.jump(0x15C8, 0, 0x15B5);  // the boot state runs an empty routine
+  const std::string dir = testing::tempDir("alloc");
+  f.writeFolder(dir + "/set");
+  Running run;
+  ASSERT_EQ(run.start({dir + "/set"}), "");
+  run.tick();
+  EXPECT_EQ(run.audio.size(), 4u * sound::kFramesPerTick);
+}
+
+// A machine that idles frame after frame, in each layout.
+TEST(Alloc, IdleTicksAllocateNothingInEveryLayout) {
+  testing::RomFixture f;
+  f.jump(0x15C8, 0, 0x15B5);
+  const std::string dir = testing::tempDir("alloc");
+  f.writeFolder(dir + "/set");
+  for (const char* layout : {"landscape", "classic"}) {
+    Running run;
+    std::vector<std::string> args{dir + "/set"};
+    if (std::string(layout) == "classic") args.push_back("-classic");
+    ASSERT_EQ(run.start(args), "") << layout;
+    for (int t = 0; t < 700; ++t) ASSERT_EQ(run.tick().code, platform::Result::Continue);
+    const long n = allocationsOf([&] {
+      for (int t = 0; t < 300; ++t) run.tick(t % 2 == 1);
+    });
+    EXPECT_EQ(n, 0) << layout << ": allocations in 300 ticks";
+  }
+}
+
+// The open ROM set that the build generates: attract, a coin, a
+// one-player start and play with turning and firing, in the landscape
+// (plus) and the portrait layout.
+TEST(Alloc, PlayTicksOnTheOpenSetAllocateNothing) {
+  const std::string set = std::string(VANTOR_BINARY_DIR) + "/romset/ravlin.zip";
+  struct stat st {};
+  if (::stat(set.c_str(), &st) != 0) GTEST_SKIP() << "the open ROM set is not built (target romset): " << set;
+  for (const char* layout : {"landscape", "classic"}) {
+    Running run;
+    std::vector<std::string> args{set};
+    if (std::string(layout) == "classic") args.push_back("-classic");
+    ASSERT_EQ(run.start(args), "") << layout;
+    // The keys of tick t: a coin at 120, start at 200, then turning left
+    // and right in turns of 90 ticks with the fire button tapped.
+    auto keysAt = [](int t) {
+      std::vector<Key> k;
+      if (t >= 120 && t < 126) k.push_back(Key::Digit5);
+      if (t >= 200 && t < 206) k.push_back(Key::Digit1);
+      if (t >= 300) {
+        k.push_back((t / 90) % 2 ? Key::ArrowLeft : Key::ArrowRight);
+        if ((t / 4) % 2) k.push_back(Key::Z);
+      }
+      return k;
+    };
+    auto tickAt = [&](int t) {
+      run.host.input().keys = {};
+      for (Key k : keysAt(t)) run.host.input().set(k, true);
+      const platform::Result r = run.host.Tick(*run.a);
+      run.audio.clear();
+      run.host.PullAudio(sound::kFramesPerTick, run.audio);
+      return r.code;
+    };
+    int t = 0;
+    for (; t < 1200; ++t) ASSERT_EQ(tickAt(t), platform::Result::Continue) << layout << " tick " << t;
+    ASSERT_NE(run.a->g->rb(0xAD30), 0) << layout << ": no game running";
+    // The key lists themselves are made outside the counted window.
+    std::vector<std::vector<Key>> keys;
+    for (int i = 0; i < 600; ++i) keys.push_back(keysAt(t + i));
+    long n = 0;
+    for (int i = 0; i < 600; ++i, ++t) {
+      run.host.input().keys = {};
+      for (Key k : keys[i]) run.host.input().set(k, true);
+      n += allocationsOf([&] {
+        run.host.Tick(*run.a);
+        run.audio.clear();
+        run.host.PullAudio(sound::kFramesPerTick, run.audio);
+      });
+    }
+    EXPECT_EQ(n, 0) << layout << ": allocations in 600 ticks of play";
+  }
+}
+
+}  // namespace
+}  // namespace vantor::app
