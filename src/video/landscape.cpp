@@ -68,33 +68,41 @@ void playerBlock(Image frame, ConstImage hud, ConstImage panel, int sx, int sy, 
   blit(frame, panel, 56, 16, 48, 16, base + 16, 68);
 }
 
+void landscapeSides(Image frame) {
+  const std::uint32_t black = rgba(0, 0, 0);
+  fillRect(frame, 0, 0, 80, kFrameH, black);
+  fillRect(frame, 304, 0, kFrameW - 304, kFrameH, black);
+}
+
+void landscapeOverlay(Image frame, ConstImage hud, ConstImage panel1, ConstImage panel2) {
+  const std::uint32_t sep = rgba(24, 36, 92);
+  fillRect(frame, 79, 0, 1, kFrameH, sep);
+  fillRect(frame, 304, 0, 1, kFrameH, sep);
+  playerBlock(frame, hud, panel1, 8, 0, 56, 16, 0);
+  playerBlock(frame, hud, panel2, 160, 0, 64, 16, 304);
+  blit(frame, hud, 78, 0, 68, 16, 310, 90);
+  blit(frame, hud, 8, 248, 64, 8, 8, 184);
+  blit(frame, hud, 72, 248, 64, 8, 8, 196);
+  blit(frame, hud, 150, 248, 74, 8, 308, 196);
+}
+
 void Landscape(std::span<std::uint8_t> frameBuf, std::span<const std::uint8_t> picture,
                std::span<const std::uint8_t> hudBuf, std::span<const std::uint8_t> panel1,
                std::span<const std::uint8_t> panel2) {
   Image frame(frameBuf, kFrameW, kFrameH);
   if (frame.empty()) return;
   const ConstImage pic(picture, kPicW, kPicH);
-  const ConstImage hud(hudBuf, kPicW, kPicH);
-  const std::uint32_t black = rgba(0, 0, 0);
   // Opaque black, then the play field: picture lines 32-247 at x = 80.
   // The play field covers x = 80..303 completely, so only the two side
   // columns need the black fill.
   if (pic.empty()) {
-    fillRect(frame, 0, 0, kFrameW, kFrameH, black);
+    fillRect(frame, 0, 0, kFrameW, kFrameH, rgba(0, 0, 0));
   } else {
-    fillRect(frame, 0, 0, 80, kFrameH, black);
-    fillRect(frame, 304, 0, kFrameW - 304, kFrameH, black);
+    landscapeSides(frame);
     blit(frame, pic, 0, 32, 224, 216, 80, 0);
   }
-  const std::uint32_t sep = rgba(24, 36, 92);
-  fillRect(frame, 79, 0, 1, kFrameH, sep);
-  fillRect(frame, 304, 0, 1, kFrameH, sep);
-  playerBlock(frame, hud, ConstImage(panel1, kPicW, kPicH), 8, 0, 56, 16, 0);
-  playerBlock(frame, hud, ConstImage(panel2, kPicW, kPicH), 160, 0, 64, 16, 304);
-  blit(frame, hud, 78, 0, 68, 16, 310, 90);
-  blit(frame, hud, 8, 248, 64, 8, 8, 184);
-  blit(frame, hud, 72, 248, 64, 8, 8, 196);
-  blit(frame, hud, 150, 248, 74, 8, 308, 196);
+  landscapeOverlay(frame, ConstImage(hudBuf, kPicW, kPicH), ConstImage(panel1, kPicW, kPicH),
+                   ConstImage(panel2, kPicW, kPicH));
 }
 
 }  // namespace vantor::video

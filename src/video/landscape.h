@@ -24,6 +24,12 @@ void blit(Image dst, ConstImage src, int sx, int sy, int w, int h, int dx, int d
 void playerBlock(Image frame, ConstImage hud, ConstImage panel, int sx, int sy, int w, int h,
                  int base);
 
+// The steps of Landscape around the play field: landscapeSides fills the
+// columns left and right of it (x < 80, x >= 304) black; landscapeOverlay
+// draws the separators, the player blocks and the status rectangles.
+void landscapeSides(Image frame);
+void landscapeOverlay(Image frame, ConstImage hud, ConstImage panel1, ConstImage panel2);
+
 // Composes the frame (kFrameBytes) from the 224 x 256 picture, the shared
 // HUD and the player panels (an empty span: that player has no panel).
 void Landscape(std::span<std::uint8_t> frame, std::span<const std::uint8_t> picture,

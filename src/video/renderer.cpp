@@ -2,6 +2,13 @@
 
 #include <cstring>
 
+#include "video/landscape.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define VANTOR_SSSE3 1
+#endif
+
 namespace vantor::video {
 
 namespace {
@@ -21,6 +28,55 @@ inline void put(std::uint8_t* d, std::uint32_t px) { std::memcpy(d, &px, 4); }
 constexpr int kFirstCell = 64;
 constexpr int kEndCell = 960;
 
+// Raster index of the first byte of cell i's column k: map row R covers
+// raster lines 8R - 16 .. 8R - 9, stored from 232 - 8R along memory.
+inline int cellBase(int i) { return 8 * (i & 31) * kPicW + 232 - 8 * (i >> 5); }
+
+#if VANTOR_SSSE3
+// Per byte: t0[lo] where hi is clear, t1[lo] where it is set.
+__attribute__((target("ssse3"))) inline __m128i pick(__m128i t0, __m128i t1, __m128i lo,
+                                                     __m128i hi) {
+  return _mm_or_si128(_mm_andnot_si128(hi, _mm_shuffle_epi8(t0, lo)),
+                      _mm_and_si128(hi, _mm_shuffle_epi8(t1, lo)));
+}
+
+// One picture line of 224 indices into RGBA, 16 at a time: each colour
+// channel is looked up with byte shuffles in two 16-entry tables (indices
+// 0-15 and 16-31), alpha is 255. `reverse` reads the line backwards.
+__attribute__((target("ssse3"))) void lineSSSE3(const std::uint8_t* src, std::uint8_t* dst,
+                                                bool reverse, const std::uint8_t (*tab)[16]) {
+  const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tab[0]));
+  const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tab[1]));
+  const __m128i g0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tab[2]));
+  const __m128i g1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tab[3]));
+  const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tab[4]));
+  const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tab[5]));
+  const __m128i low4 = _mm_set1_epi8(0x0F);
+  const __m128i fifteen = _mm_set1_epi8(15);
+  const __m128i opaque = _mm_set1_epi8(static_cast<char>(0xFF));
+  const __m128i rev = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  for (int x = 0; x < kPicW; x += 16) {
+    __m128i idx;
+    if (reverse) {
+      idx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + kPicW - 16 - x));
+      idx = _mm_shuffle_epi8(idx, rev);
+    } else {
+      idx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+    }
+    const __m128i lo = _mm_and_si128(idx, low4);
+    const __m128i hi = _mm_cmpgt_epi8(idx, fifteen);
+    const __m128i r = pick(r0, r1, lo, hi), g = pick(g0, g1, lo, hi), b = pick(b0, b1, lo, hi);
+    const __m128i rgLo = _mm_unpacklo_epi8(r, g), rgHi = _mm_unpackhi_epi8(r, g);
+    const __m128i baLo = _mm_unpacklo_epi8(b, opaque), baHi = _mm_unpackhi_epi8(b, opaque);
+    __m128i* out = reinterpret_cast<__m128i*>(dst + 4 * x);
+    _mm_storeu_si128(out + 0, _mm_unpacklo_epi16(rgLo, baLo));
+    _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(rgLo, baLo));
+    _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(rgHi, baHi));
+    _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(rgHi, baHi));
+  }
+}
+#endif
+
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::New(const assets::ROMs& roms) {
@@ -31,37 +87,79 @@ std::unique_ptr<Renderer> Renderer::New(const assets::ROMs& roms) {
   r->sprLUT = roms.SprLUT;
   r->charLUT = roms.CharLUT;
   for (int i = 0; i < 32; ++i) r->rgba_[i] = pack(r->pal[i]);
+  for (int a = 0; a < 32; ++a) {
+    for (int b = 0; b < 32; ++b) {
+      std::uint8_t two[8];
+      std::memcpy(two, &r->rgba_[a], 4);
+      std::memcpy(two + 4, &r->rgba_[b], 4);
+      std::memcpy(&r->rgba2_[a | (b << 5)], two, 8);
+    }
+  }
+  for (int i = 0; i < 32; ++i) {
+    r->channels_[0 + i / 16][i % 16] = r->pal[i].R;
+    r->channels_[2 + i / 16][i % 16] = r->pal[i].G;
+    r->channels_[4 + i / 16][i % 16] = r->pal[i].B;
+  }
+#if VANTOR_SSSE3
+  r->simd = __builtin_cpu_supports("ssse3");
+#endif
   return r;
 }
 
-// Tile i: code in video RAM, attribute in colour RAM. Attribute bits 0-4
-// are the colour group, bit 4 also the priority flag, bit 5 the tile bank,
-// bit 6 mirrors columns and bit 7 rows.
+// Tile attribute: bits 0-4 the colour group (lookup group x 4 + pixel),
+// bit 4 also the priority flag, bit 5 the tile bank (code + 256), bit 6
+// mirrors the tile's columns and bit 7 its rows.
+const Renderer::Cell& Renderer::cell(std::uint8_t code, std::uint8_t a) {
+  const std::uint32_t key = code | (static_cast<std::uint32_t>(a) << 8);
+  Cell& c = cells_[(code * 7u + a * 131u) & 255u];
+  if (c.key == key) return c;
+  c.key = key;
+  const assets::CharTile& tile = chars[code + ((a & 0x20) ? 256 : 0)];
+  const std::uint8_t* lut = &charLUT[(a & 0x1F) * 4];
+  std::uint8_t v[4];
+  for (int p = 0; p < 4; ++p) v[p] = static_cast<std::uint8_t>((lut[p] & 0x0F) + 16);
+  for (int k = 0; k < 8; ++k) {
+    const int kk = (a & 0x40) ? 7 - k : k;
+    std::uint8_t vb[8], ob[8];
+    for (int j = 0; j < 8; ++j) {
+      const int r = 7 - j;  // memory runs against the raster line
+      const std::uint8_t p = tile[(a & 0x80) ? 7 - r : r][kk];
+      vb[j] = v[p];
+      ob[j] = p ? 0xFF : 0x00;
+    }
+    std::memcpy(&c.value[k], vb, 8);
+    std::memcpy(&c.opaque[k], ob, 8);
+  }
+  return c;
+}
+
+// Background pass: every pixel of every visible cell. Priority pass: the
+// non-zero pixels of cells with attribute bit 4, in front of the sprites.
 void Renderer::drawTiles(const game::Game& g, bool front) {
   for (int i = kFirstCell; i < kEndCell; ++i) {
     const std::uint8_t a = g.cram[i];
     if (front && !(a & 0x10)) continue;
-    const assets::CharTile& tile = chars[g.vram[i] + ((a & 0x20) ? 256 : 0)];
-    const std::uint8_t* lut = &charLUT[(a & 0x1F) * 4];
-    const std::uint8_t v[4] = {
-        static_cast<std::uint8_t>((lut[0] & 0x0F) + 16), static_cast<std::uint8_t>((lut[1] & 0x0F) + 16),
-        static_cast<std::uint8_t>((lut[2] & 0x0F) + 16), static_cast<std::uint8_t>((lut[3] & 0x0F) + 16)};
-    const int line0 = 8 * (i >> 5) - 16;
-    const int col0 = 8 * (i & 31);
-    for (int r = 0; r < 8; ++r) {
-      const auto& src = tile[(a & 0x80) ? 7 - r : r];
-      std::uint8_t* out = &raster[(line0 + r) * kRasterW + col0];
-      for (int k = 0; k < 8; ++k) {
-        const std::uint8_t p = src[(a & 0x40) ? 7 - k : k];
-        if (front && p == 0) continue;
-        out[k] = v[p];
+    const Cell& c = cell(g.vram[i], a);
+    std::uint8_t* base = &raster[cellBase(i)];
+    for (int k = 0; k < 8; ++k) {
+      std::uint8_t* p = base + k * kPicW;
+      if (!front) {
+        std::memcpy(p, &c.value[k], 8);
+        continue;
       }
+      const std::uint64_t m = c.opaque[k];
+      if (m == 0) continue;
+      std::uint64_t old;
+      std::memcpy(&old, p, 8);
+      old = (old & ~m) | (c.value[k] & m);
+      std::memcpy(p, &old, 8);
     }
   }
 }
 
 // Sprite n uses bytes 2n, 2n+1 of both banks: X and code in bank 1,
-// attribute and Y in bank 2. Lower numbers are drawn last, so on top.
+// attribute and Y in bank 2; the top raster line is 225 - Y. Lower
+// numbers are drawn last, so on top; pixels off the raster are dropped.
 void Renderer::drawSprites(const game::Game& g) {
   for (int n = 31; n >= 8; --n) {
     const int x = g.spr[2 * n];
@@ -69,34 +167,49 @@ void Renderer::drawSprites(const game::Game& g) {
     const std::uint8_t a = g.spr2[2 * n];
     const int top = 225 - g.spr2[2 * n + 1];
     const std::uint8_t* lut = &sprLUT[(a & 0x3F) * 4];
-    for (int j = 0; j < 16; ++j) {
-      const int line = top + j;
-      if (line < 0 || line >= kRasterH) continue;
-      const auto& src = s[(a & 0x80) ? 15 - j : j];
-      std::uint8_t* out = &raster[line * kRasterW];
-      for (int k = 0; k < 16 && x + k < kRasterW; ++k) {
-        const std::uint8_t p = src[(a & 0x40) ? k : 15 - k];  // stored mirrored
-        if (p != 0) out[x + k] = lut[p] & 0x0F;
+    // Visible rows and columns of the sprite: no wrap-around.
+    const int j0 = top < 0 ? -top : 0;
+    const int j1 = top + 16 > kRasterLines ? kRasterLines - top : 16;
+    const int k1 = x + 16 > kRasterCols ? kRasterCols - x : 16;
+    for (int k = 0; k < k1; ++k) {
+      const int kk = (a & 0x40) ? k : 15 - k;  // stored mirrored
+      // Successive lines of one raster column run backwards in memory.
+      std::uint8_t* out = raster.data() + rasterIndex(top + j0, x + k);
+      for (int j = j0; j < j1; ++j, --out) {
+        const std::uint8_t p = s[(a & 0x80) ? 15 - j : j][kk];
+        if (p != 0) *out = lut[p] & 0x0F;
       }
     }
   }
 }
 
 // Raster column c, line l go to picture (223 - l, c) with flip (normal
-// play), else to (l, 255 - c): the picture turned by 180 degrees.
-void Renderer::blit(bool flip, std::span<std::uint8_t> dst) const {
-  if (dst.size() < kPicBytes) return;
-  std::uint8_t* d = dst.data();
-  for (int y = 0; y < kPicH; ++y) {
-    const int c = flip ? y : 255 - y;
-    const std::uint8_t* col = &raster[c];
-    std::uint8_t* row = d + static_cast<std::size_t>(y) * kPicW * 4;
+// play), else to (l, 255 - c): the picture turned by 180 degrees. Two
+// pixels per lookup.
+void Renderer::blitLines(bool flip, std::uint8_t* d, std::size_t stride, int y0, int y1) const {
+  for (int y = y0; y < y1; ++y, d += stride) {
+    const std::uint8_t* src = &raster[(flip ? y : kPicH - 1 - y) * kPicW];
+#if VANTOR_SSSE3
+    if (simd) {
+      lineSSSE3(src, d, !flip, channels_.data());
+      continue;
+    }
+#endif
     if (flip) {
-      for (int x = 0; x < kPicW; ++x) put(row + 4 * x, rgba_[col[(223 - x) * kRasterW]]);
+      for (int x = 0; x < kPicW; x += 2) {
+        std::memcpy(d + 4 * x, &rgba2_[src[x] | (src[x + 1] << 5)], 8);
+      }
     } else {
-      for (int x = 0; x < kPicW; ++x) put(row + 4 * x, rgba_[col[x * kRasterW]]);
+      for (int x = 0; x < kPicW; x += 2) {
+        std::memcpy(d + 4 * x, &rgba2_[src[kPicW - 1 - x] | (src[kPicW - 2 - x] << 5)], 8);
+      }
     }
   }
+}
+
+void Renderer::blit(bool flip, std::span<std::uint8_t> dst) const {
+  if (dst.size() < kPicBytes) return;
+  blitLines(flip, dst.data(), static_cast<std::size_t>(kPicW) * 4, 0, kPicH);
 }
 
 void Renderer::Draw(const game::Game& g, std::span<std::uint8_t> dst) {
@@ -109,44 +222,81 @@ void Renderer::Draw(const game::Game& g, std::span<std::uint8_t> dst) {
   blit(g.FlipScreen, dst);
 }
 
-// The raster of a HUD is 0 except under priority tiles, which cover their
-// whole 8 x 8 cell; so the picture is colour 0 with those cells written
-// straight into it, each in its rotated place.
-void Renderer::DrawHUD(const game::Game& g, std::span<std::uint8_t> dst) {
-  if (dst.size() < kPicBytes) return;
-  std::uint8_t* d = dst.data();
-  const std::uint32_t bg = rgba_[0];
-  for (std::size_t p = 0; p < kPicBytes; p += 4) put(d + p, bg);
+// The HUD raster is 0 except under priority tiles, which cover their whole
+// cell; so picture lines [y0, y1) are colour 0 with those cells written
+// straight into them. Map column C is picture lines 8C..8C+7 (flip) or
+// 248-8C..255-8C.
+void Renderer::hudLines(const game::Game& g, std::uint8_t* d, int y0, int y1) {
+  // Colour 0 on the first line, copied to the others.
+  constexpr std::size_t kLine = static_cast<std::size_t>(kPicW) * 4;
+  std::uint8_t* first = d + static_cast<std::size_t>(y0) * kLine;
+  for (int x = 0; x < kPicW; x += 2) std::memcpy(first + 4 * x, &rgba2_[0], 8);
+  for (int y = y0 + 1; y < y1; ++y) std::memcpy(d + y * kLine, first, kLine);
   const bool flip = g.FlipScreen;
   for (int i = kFirstCell; i < kEndCell; ++i) {
     const std::uint8_t a = g.cram[i];
     if (!(a & 0x10)) continue;
-    const assets::CharTile& tile = chars[g.vram[i] + ((a & 0x20) ? 256 : 0)];
-    const std::uint8_t* lut = &charLUT[(a & 0x1F) * 4];
-    const std::uint32_t v[4] = {rgba_[(lut[0] & 0x0F) + 16], rgba_[(lut[1] & 0x0F) + 16],
-                                rgba_[(lut[2] & 0x0F) + 16], rgba_[(lut[3] & 0x0F) + 16]};
-    const int line0 = 8 * (i >> 5) - 16;
-    const int col0 = 8 * (i & 31);
+    const int top = flip ? 8 * (i & 31) : 248 - 8 * (i & 31);
+    if (top + 8 <= y0 || top >= y1) continue;
+    const Cell& c = cell(g.vram[i], a);
+    const int x0 = 232 - 8 * (i >> 5);
     for (int k = 0; k < 8; ++k) {
-      // Raster column col0 + k is picture line y; raster line line0 + r
-      // is picture column 223 - line (flip) or line (no flip).
-      const int c = col0 + k;
-      const int y = flip ? c : 255 - c;
-      const int kk = (a & 0x40) ? 7 - k : k;
+      const int y = flip ? top + k : top + 7 - k;
+      if (y < y0 || y >= y1) continue;
+      std::uint8_t vb[8];
+      std::memcpy(vb, &c.value[k], 8);
       std::uint8_t* row = d + static_cast<std::size_t>(y) * kPicW * 4;
-      for (int r = 0; r < 8; ++r) {
-        const int line = line0 + r;
-        const int x = flip ? 223 - line : line;
-        put(row + 4 * x, v[tile[(a & 0x80) ? 7 - r : r][kk]]);
+      if (flip) {
+        for (int j = 0; j < 8; ++j) put(row + 4 * (x0 + j), rgba_[vb[j]]);
+      } else {
+        for (int j = 0; j < 8; ++j) put(row + 4 * (kPicW - 1 - x0 - j), rgba_[vb[j]]);
       }
     }
   }
+}
+
+void Renderer::DrawHUD(const game::Game& g, std::span<std::uint8_t> dst) {
+  if (dst.size() < kPicBytes) return;
+  hudLines(g, dst.data(), 0, kPicH);
 }
 
 bool Renderer::DrawPlayerHUD(const game::Game& g, int player, std::span<std::uint8_t> dst) {
   if (!g.PlayerHUD(player, view_).ok) return false;
   DrawHUD(view_, dst);
   return true;
+}
+
+// The frame reads the shared HUD's lines 0-15 and 248-255 and the panels'
+// lines 16-31 only; those are all that is drawn of them here. Without a
+// picture buffer the play field (picture lines 32-247) goes straight into
+// the frame at x = 80.
+void Renderer::DrawLandscape(const game::Game& g, std::span<std::uint8_t> frame,
+                             std::span<std::uint8_t> picture) {
+  if (frame.size() < kFrameBytes) return;
+  hudLines(g, hud_.data(), 0, 16);
+  hudLines(g, hud_.data(), 248, 256);
+  std::span<const std::uint8_t> p1, p2;
+  if (g.PlayerHUD(0, view_).ok) {
+    hudLines(view_, panel1_.data(), 16, 32);
+    p1 = panel1_;
+  }
+  if (g.PlayerHUD(1, view_).ok) {
+    hudLines(view_, panel2_.data(), 16, 32);
+    p2 = panel2_;
+  }
+  if (picture.size() >= kPicBytes) {
+    Draw(g, picture);
+    Landscape(frame, picture, hud_, p1, p2);
+    return;
+  }
+  drawTiles(g, false);
+  drawSprites(g);
+  drawTiles(g, true);
+  Image f(frame, kFrameW, kFrameH);
+  landscapeSides(f);
+  blitLines(g.FlipScreen, f.at(80, 0), static_cast<std::size_t>(kFrameW) * 4, 32, 32 + kFrameH);
+  landscapeOverlay(f, ConstImage(hud_.data(), kPicW, kPicH), ConstImage(p1, kPicW, kPicH),
+                   ConstImage(p2, kPicW, kPicH));
 }
 
 SpriteImg Renderer::SpriteImage(std::uint8_t code, std::uint8_t a) const {

@@ -1,8 +1,8 @@
 // The arcade video hardware: a 32 x 32 tile layer from video and colour
 // RAM, sprites 31 down to 8 from the two sprite RAM banks, and a second
 // pass of priority tiles in front of the sprites, composed into a raster
-// of palette indices in the monitor's native orientation (256 columns x
-// 224 lines) and written rotated into a 224 x 256 RGBA picture.
+// of palette indices and written into a 224 x 256 RGBA picture turned for
+// the vertical monitor.
 #pragma once
 
 #include <array>
@@ -20,13 +20,14 @@ namespace vantor::video {
 constexpr int kPicW = 224;  // the portrait picture
 constexpr int kPicH = 256;
 constexpr std::size_t kPicBytes = static_cast<std::size_t>(kPicW) * kPicH * 4;
-constexpr int kRasterW = 256;  // native raster columns
-constexpr int kRasterH = 224;  // native raster lines
+constexpr int kRasterCols = 256;  // the monitor's native raster: 256 columns
+constexpr int kRasterLines = 224;  // of 224 lines
 
 class Renderer {
  public:
   // Decodes palette, characters and sprites and copies the two colour
-  // lookups. Large (about 200 KB): owned through the pointer.
+  // lookups; these are read-only afterwards. About 1.3 MB: owned through
+  // the pointer.
   static std::unique_ptr<Renderer> New(const assets::ROMs& roms);
 
   // The full arcade picture into a 224 x 256 RGBA buffer (kPicBytes);
@@ -42,22 +43,61 @@ class Renderer {
   // to its opaque pixels; 16 x 16 and fully transparent when it has none.
   SpriteImg SpriteImage(std::uint8_t code, std::uint8_t attr) const;
 
-  // The composition steps of Draw, on `raster`.
+  // The landscape frame (kFrameBytes) exactly as Draw, DrawHUD, both
+  // DrawPlayerHUD and Landscape compose it, computing only the lines of
+  // the HUD and the panels that the frame shows. `picture`, when given,
+  // receives the full portrait picture as Draw writes it.
+  void DrawLandscape(const game::Game& g, std::span<std::uint8_t> frame,
+                     std::span<std::uint8_t> picture = {});
+
+  // The composition steps of Draw on `raster`.
   void drawTiles(const game::Game& g, bool front);
   void drawSprites(const game::Game& g);
   void blit(bool flip, std::span<std::uint8_t> dst) const;
 
-  std::array<assets::RGB, 32> pal{};            // 0-15 sprites, 16-31 tiles
+  // Picture lines [y0, y1) from the raster into rows `stride` bytes apart,
+  // d pointing at the first row.
+  void blitLines(bool flip, std::uint8_t* d, std::size_t stride, int y0, int y1) const;
+
+  // The raster holds raster line l, column c at rasterIndex(l, c): it is
+  // kept turned as the normal (flipped) picture shows it, picture line c,
+  // column 223 - l, so that tile rows and the final copy run along memory.
+  static constexpr int rasterIndex(int line, int col) { return col * kPicW + (kPicW - 1 - line); }
+
+  std::array<assets::RGB, 32> pal{};  // 0-15 sprites, 16-31 tiles
   std::array<assets::CharTile, 512> chars{};
   std::array<assets::SpriteTile, 256> sprites{};
   std::array<std::uint8_t, 256> sprLUT{};
   std::array<std::uint8_t, 256> charLUT{};
-  std::array<std::uint8_t, kRasterW * kRasterH> raster{};  // palette indices, line-major
+  std::array<std::uint8_t, kRasterCols * kRasterLines> raster{};  // palette indices 0-31
+  // The final copy uses byte shuffles where the processor has them; the
+  // plain copy gives the same picture.
+  bool simd = false;
 
  private:
   Renderer() = default;
-  std::array<std::uint32_t, 32> rgba_{};  // pal as packed opaque RGBA pixels
-  game::Game view_{};                     // scratch machine image for PlayerHUD
+
+  // One tile cell as it lands in the raster: for each of its 8 raster
+  // columns (k) the 8 palette indices along memory, and the mask of its
+  // non-zero pixels. Cached by tile code and attribute byte.
+  struct Cell {
+    std::uint32_t key = 0xFFFFFFFF;
+    std::array<std::uint64_t, 8> value{};
+    std::array<std::uint64_t, 8> opaque{};
+  };
+  const Cell& cell(std::uint8_t code, std::uint8_t attr);
+  // The priority tiles of g on colour 0 into picture lines [y0, y1).
+  void hudLines(const game::Game& g, std::uint8_t* dst, int y0, int y1);
+
+  std::array<std::uint32_t, 32> rgba_{};           // pal as packed opaque RGBA pixels
+  std::array<std::uint64_t, 1024> rgba2_{};        // two pixels: index a | b << 5
+  std::array<std::uint8_t[16], 6> channels_{};     // R, G, B of colours 0-15 and 16-31
+  std::array<Cell, 256> cells_{};                  // direct-mapped cell cache
+  game::Game view_{};                              // scratch machine for PlayerHUD
+  std::array<std::uint8_t, kPicBytes> pic_{};      // DrawLandscape's picture
+  std::array<std::uint8_t, kPicBytes> hud_{};      // and its HUD and panels
+  std::array<std::uint8_t, kPicBytes> panel1_{};
+  std::array<std::uint8_t, kPicBytes> panel2_{};
 };
 
 }  // namespace vantor::video

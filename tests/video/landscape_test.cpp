@@ -149,3 +149,69 @@ TEST(Blit, ClipsToBothImages) {
 
 }  // namespace
 }  // namespace vantor::video
+
+// ---- DrawLandscape: the same frame as the step-by-step composition ----
+
+#include <memory>
+#include <random>
+
+#include "game/cells.h"
+#include "video/scene_fixture.h"
+
+namespace vantor::video {
+namespace {
+
+TEST(DrawLandscape, EqualsTheComposedFrame) {
+  const auto roms = scene::Roms();
+  auto r = Renderer::New(*roms);
+  auto g = std::make_unique<game::Game>();
+  std::mt19937 rng(3);
+  auto composed = [&](const game::Game& m) {
+    std::vector<std::uint8_t> pic(kPicBytes), hud(kPicBytes), p1(kPicBytes), p2(kPicBytes),
+        frame(kFrameBytes);
+    r->Draw(m, pic);
+    r->DrawHUD(m, hud);
+    const bool a = r->DrawPlayerHUD(m, 0, p1);
+    const bool b = r->DrawPlayerHUD(m, 1, p2);
+    Landscape(frame, pic, hud, a ? std::span<const std::uint8_t>(p1) : std::span<const std::uint8_t>(),
+              b ? std::span<const std::uint8_t>(p2) : std::span<const std::uint8_t>());
+    return std::pair{frame, pic};
+  };
+  struct Case {
+    const char* name;
+    void (*setup)(game::Game&, const assets::ROMs&, std::mt19937&);
+  } cases[] = {
+      {"two players", [](game::Game& m, const assets::ROMs& ro, std::mt19937&) { scene::Machine(m, ro); }},
+      {"turned", [](game::Game& m, const assets::ROMs& ro, std::mt19937&) {
+         scene::Machine(m, ro);
+         m.FlipScreen = false;
+       }},
+      {"one player, random map", [](game::Game& m, const assets::ROMs& ro, std::mt19937& rn) {
+         scene::Machine(m, ro);
+         m.wb(game::cell::Player1Saved, 0);
+         for (int i = 0; i < 1024; ++i) {
+           m.vram[i] = static_cast<std::uint8_t>(rn());
+           m.cram[i] = static_cast<std::uint8_t>(rn());
+         }
+       }},
+      {"no game", [](game::Game& m, const assets::ROMs& ro, std::mt19937&) {
+         scene::Machine(m, ro);
+         m.wb(game::cell::GameActive, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    *g = game::Game{};
+    c.setup(*g, *roms, rng);
+    const auto [want, wantPic] = composed(*g);
+    std::vector<std::uint8_t> frame(kFrameBytes, 0x77), pic(kPicBytes);
+    r->DrawLandscape(*g, frame, pic);
+    EXPECT_EQ(frame, want) << c.name;
+    EXPECT_EQ(pic, wantPic) << c.name;
+    std::fill(frame.begin(), frame.end(), 0x11);
+    r->DrawLandscape(*g, frame);  // without a picture buffer
+    EXPECT_EQ(frame, want) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace vantor::video

@@ -60,7 +60,7 @@ struct RendererTest : ::testing::Test {
   std::vector<std::uint8_t> pic = std::vector<std::uint8_t>(kPicBytes);
 
   std::unique_ptr<Renderer> make() { return Renderer::New(*roms); }
-  std::uint8_t at(const Renderer& r, int line, int col) { return r.raster[line * 256 + col]; }
+  std::uint8_t at(const Renderer& r, int line, int col) { return r.raster[Renderer::rasterIndex(line, col)]; }
 };
 
 TEST_F(RendererTest, TileFlipsAndBankSelectTheSourcePixel) {
@@ -181,7 +181,7 @@ TEST_F(RendererTest, MapRowsOutsideLines0To223AreInvisible) {
 TEST_F(RendererTest, BlitTurnsTheRasterForTheVerticalMonitor) {
   auto r = make();
   r->raster.fill(0);
-  r->raster[10 * 256 + 20] = 5;  // line 10, column 20
+  r->raster[Renderer::rasterIndex(10, 20)] = 5;
   auto colour = [&](int x, int y) {
     const std::uint8_t* p = &pic[(y * kPicW + x) * 4];
     return std::array<int, 4>{p[0], p[1], p[2], p[3]};
@@ -227,7 +227,7 @@ TEST_F(RendererTest, HudMatchesTheRasterDefinition) {
           const int line = 8 * (i >> 5) + row - 16;
           if (line < 0 || line > 223) continue;
           const int p = t[(a & 0x80) ? 7 - row : row][(a & 0x40) ? 7 - k : k];
-          r->raster[line * 256 + 8 * (i & 31) + k] =
+          r->raster[Renderer::rasterIndex(line, 8 * (i & 31) + k)] =
               static_cast<std::uint8_t>((r->charLUT[(a & 0x1F) * 4 + p] & 0x0F) + 16);
         }
       }
@@ -283,6 +283,36 @@ TEST_F(RendererTest, SpriteImageIsCroppedToItsOpaquePixels) {
   EXPECT_EQ(plain.at(3, 6)[3], 255);
   EXPECT_EQ(plain.at(0, 0)[3], 255);
   EXPECT_EQ(plain.at(0, 6)[3], 0);
+}
+
+}  // namespace
+}  // namespace vantor::video
+
+namespace vantor::video {
+namespace {
+
+TEST_F(RendererTest, ShuffledAndPlainCopiesGiveTheSamePicture) {
+  std::mt19937 rng(11);
+  for (int i = 0; i < 32; ++i) {
+    roms->PalLo[i] = static_cast<std::uint8_t>(rng());
+    roms->PalHi[i] = static_cast<std::uint8_t>(rng());
+  }
+  auto r = make();
+  for (auto& b : r->raster) b = static_cast<std::uint8_t>(rng() % 32);
+  std::vector<std::uint8_t> plain(kPicBytes);
+  for (bool flip : {true, false}) {
+    r->simd = false;
+    r->blit(flip, plain);
+    r->simd = true;  // ignored where the processor lacks the shuffles
+    r->blit(flip, pic);
+    EXPECT_EQ(pic, plain) << flip;
+    // Spot check against the palette.
+    const int l = 100, c = 7;
+    const int x = flip ? 223 - l : l, y = flip ? c : 255 - c;
+    const assets::RGB& want = r->pal[r->raster[Renderer::rasterIndex(l, c)]];
+    const std::uint8_t* p = &plain[(y * kPicW + x) * 4];
+    EXPECT_EQ((std::array<int, 4>{p[0], p[1], p[2], p[3]}), (std::array<int, 4>{want.R, want.G, want.B, 255}));
+  }
 }
 
 }  // namespace
