@@ -99,6 +99,7 @@ std::string Run(const Options& o) {
   Feeder feed(script);
   sound::WavRecorder wav;
   std::vector<std::uint8_t> audio;
+  audio.reserve(4 * sound::kFramesPerTick);
   std::array<std::uint8_t, kTraceRecord> rec{};
   host.SetMaxTicks(o.frames);
   host.beforeTick = [&](int t) {
@@ -113,11 +114,11 @@ std::string Run(const Options& o) {
       TraceRecord(*a->g, rec);
       if (auto e = trace.Write(rec); !e.empty()) return e;
     }
-    if (!o.wav.empty()) {
-      audio.clear();
-      host.PullAudio(sound::kFramesPerTick, audio);
-      wav.Frame(audio.data(), audio.size());
-    }
+    // One tick's audio is rendered whether or not it is written, so that a
+    // run without outputs costs what the desktop program's tick costs.
+    audio.clear();
+    host.PullAudio(sound::kFramesPerTick, audio);
+    if (!o.wav.empty()) wav.Frame(audio.data(), audio.size());
     for (const Screenshot& s : o.screenshots) {
       if (s.frame != t) continue;
       const platform::Image& scr = host.Screen();
