@@ -13,30 +13,34 @@ constexpr std::uint8_t kTextEnd = 0xB9;
 // A text record missing its 0xB9 terminator (a damaged ROM) stops after
 // this many characters.
 constexpr unsigned kMaxTextRun = 65536;
+// The drain frees each record before running it and no command posts
+// another, so a drain runs at most the 32 records of the ring; this bound
+// only guards against a queue that keeps refilling itself.
+constexpr unsigned kMaxDrain = 4096;
+// The ring's byte offsets: the indices 0xA9B2/0xA9B3 are kept even and
+// below 0x40, and a damaged index is taken within the ring.
+constexpr std::uint8_t kRingMask = 0x3F;
 }  // namespace
 
 void Game::enq(std::uint8_t c, std::uint8_t n) {
   const std::uint8_t i = rb(QueueWrite);
-  const std::uint16_t rec = static_cast<std::uint16_t>(Queue + (i & 0x3F));
+  const std::uint16_t rec = static_cast<std::uint16_t>(Queue + (i & kRingMask));
   if ((rb(rec) & 0x80) == 0) return;  // ring full: dropped
   wb(rec, c);
   wb(rec + 1, n);
-  wb(QueueWrite, static_cast<std::uint8_t>((i + 2) & 0x3F));
+  wb(QueueWrite, static_cast<std::uint8_t>((i + 2) & kRingMask));
 }
 
 void Game::drainQueue() {
-  // Each command frees its record before it runs, so at most 32 pending
-  // records plus those posted meanwhile run; a command that keeps posting
-  // itself would loop forever, so the drain is bounded.
-  for (unsigned guard = 0; guard < 4096; ++guard) {
+  for (unsigned k = 0; k < kMaxDrain; ++k) {
     const std::uint8_t i = rb(QueueRead);
-    const std::uint16_t rec = static_cast<std::uint16_t>(Queue + (i & 0x3F));
+    const std::uint16_t rec = static_cast<std::uint16_t>(Queue + (i & kRingMask));
     const std::uint8_t c = rb(rec);
     if (c & 0x80) return;
     const std::uint8_t n = rb(rec + 1);
     wb(rec, 0xFF);
     wb(rec + 1, 0xFF);
-    wb(QueueRead, static_cast<std::uint8_t>((i + 2) & 0x3F));
+    wb(QueueRead, static_cast<std::uint8_t>((i + 2) & kRingMask));
     queueCmd(c & 0x0F, n);
   }
 }

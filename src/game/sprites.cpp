@@ -13,6 +13,7 @@ constexpr std::uint16_t kBank2 = 0xB410;  // slots 8-31 of bank 2 (attribute, Y)
 constexpr std::uint8_t kApplyEmpty = 0x04;
 constexpr std::uint8_t kUndoEmpty = 0x84;
 constexpr std::uint8_t kApplyFull = 0x80;  // 31 records
+constexpr std::uint8_t kMaxRecords = 31;
 }  // namespace
 
 void Game::flushSprites() {
@@ -43,6 +44,8 @@ void Game::fixupAdd(std::uint16_t colourAddr, std::uint8_t code, std::uint8_t co
   wb(FixApplyEnd, static_cast<std::uint8_t>(end + 4));
 }
 
+// The count is 8-bit: with 31 records the undo end's low byte is 0x00 and
+// (0x00 - 0x84) / 4 = 31; a damaged pointer gives at most 255 / 4 = 63.
 void Game::undoFixups() {
   const std::uint8_t count = static_cast<std::uint8_t>(rb(FixUndoEnd) - kUndoEmpty) / 4;
   for (std::uint16_t k = 0; k < count; ++k) {
@@ -52,8 +55,10 @@ void Game::undoFixups() {
 }
 
 void Game::applyFixups() {
+  // Bound: the list holds at most 31 records (0xAE04-0xAE7F), whatever a
+  // damaged end pointer says.
   std::uint8_t count = static_cast<std::uint8_t>(rb(FixApplyEnd) - kApplyEmpty) / 4;
-  if (count > 31) count = 31;
+  if (count > kMaxRecords) count = kMaxRecords;
   const std::uint8_t era = rb(EraColour) & 0x0F;
   for (std::uint16_t k = 0; k < count; ++k) {
     const std::uint16_t rec = static_cast<std::uint16_t>(FixApply + 4 * k);
