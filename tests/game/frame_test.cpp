@@ -210,6 +210,42 @@ TEST(States, PlayWithoutGameReturnsToCreditState) {
   EXPECT_EQ(g.rb(0xA9AC), 0);
 }
 
+// A demonstration (play state, no game) in free play: a start button
+// begins a game at once, from play sub-state 0, with the one-player start
+// clearing player 2's lives left over from an earlier game.
+TEST(States, FreePlayStartDuringTheDemonstration) {
+  struct Case {
+    std::uint8_t in0;
+    std::uint8_t two, p2;
+  };
+  const Case cases[] = {{0xF7, 0x00, 0}, {0xEF, 0xFF, 3}};
+  for (const Case& c : cases) {
+    Game g = idleRom().booted(0xF0);  // free play
+    g.wb(0xA9AB, 3);
+    g.wb(0xA9AC, 7);
+    g.wb(0xAD20, 5);
+    g.wb(0xAD31, 0x55);
+    g.wb(0xAA59, 9);
+    g.In0 = c.in0;
+    ASSERT_TRUE(g.Frame());
+    SCOPED_TRACE(int(c.in0));
+    EXPECT_EQ(g.rb(0xAD30), 0xFF);
+    EXPECT_EQ(g.rb(0xAD31), c.two);
+    EXPECT_EQ(g.rb(0xAD10), 3);
+    EXPECT_EQ(g.rb(0xAD20), c.p2);
+    EXPECT_EQ(g.rb(0xA9AB), 3);
+    EXPECT_EQ(g.rb(0xA9AC), 0);
+    EXPECT_EQ(g.rb(0xAA59), 0);
+  }
+  // Without a start button the demonstration goes on.
+  Game g = idleRom().booted(0xF0);
+  g.wb(0xA9AB, 3);
+  g.wb(0xA9AC, 7);
+  ASSERT_TRUE(g.Frame());
+  EXPECT_EQ(g.rb(0xAD30), 0);
+  EXPECT_EQ(g.rb(0xA9AC), 7);
+}
+
 TEST(States, UnportedRoutineStopsTheMachine) {
   RomFixture fx = idleRom();
   fx.jump(0x1659, 3, 0x1234);
