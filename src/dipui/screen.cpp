@@ -124,7 +124,9 @@ void Screen::Click(const Hit& h) {
       set(h.bank, static_cast<std::uint8_t>(Get(h.bank) ^ (1u << h.bit)));
       break;
     case HitField: {
+      if (h.fld < 0 || h.fld >= static_cast<int>(Spec->Fields.size())) break;
       const game::Field& f = Spec->Fields[h.fld];
+      if (f.Settings.empty()) break;  // nothing to cycle through
       const std::uint8_t v = Get(f.Bank);
       // The setting after the matching one, wrapping; the first when none
       // matches.
