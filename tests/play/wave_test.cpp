@@ -251,7 +251,9 @@ TEST(SpawnSquadron, BonusTargetAndArrivalSound) {
     g.spawnSquadron();
     EXPECT_EQ(g.rb(0xA811), c.wantLeft) << int(c.count) << " " << c.busy.size();
     EXPECT_EQ(g.rb(0xAC43), c.sound ? 1 : 0) << int(c.count) << " " << c.busy.size();
-    if (c.sound) EXPECT_EQ(g.rb(0xAC44), 0x55);
+    if (c.sound) {
+      EXPECT_EQ(g.rb(0xAC44), 0x55);
+    }
     if (c.killsLeft == 0) {
       EXPECT_EQ(g.rb(rec(10)), 0);
       EXPECT_EQ(g.rb(rec(11)), 0);
@@ -434,6 +436,84 @@ TEST(AimRing, LeadPointsFromTheHeading) {
   }
   EXPECT_EQ(g.rb(0xAC80), 128);  // points 14 and 15 keep their value
   EXPECT_EQ(g.rb(0xAC83), 128);
+}
+
+// The spawners fill plane records only: a count above seven (damaged
+// difficulty data) still leaves the bullet records 1-4 and record 12 on.
+TEST(PlaneWalks, StayWithinRecordsFiveToEleven) {
+  RomFixture f = formationRom();
+  f.set(0x38D2, {20, 21, 22, 23, 24, 25, 26, 27, 28});
+  for (std::uint8_t count : {8, 9, 255}) {
+    // Singles: with 5-11 busy the search ends at record 5.
+    Game s = inPlay(f);
+    s.wb(0xACC1, count);
+    s.wb(0xAD05, 0x00);
+    for (int k = 5; k <= 11; ++k) s.wb(rec(k), 255);
+    s.spawnSingles(false);
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(s.rb(rec(k)), 0) << int(count) << " single " << k;
+    // A formation places seven members, with the sound, and no more.
+    Game m = inPlay(f);
+    m.wb(0xACC1, count);
+    m.spawnSquadron();
+    for (int k = 5; k <= 11; ++k) EXPECT_NE(m.rb(rec(k)), 0) << int(count) << " member " << k;
+    EXPECT_EQ(m.rb(rec(12)), 0) << int(count);
+    EXPECT_EQ(m.rb(rec(12) + 10), 0) << int(count);
+    EXPECT_EQ(m.rb(0xA811), 7);
+    EXPECT_EQ(m.rb(0xAC43), 1);
+    // Era 4: seven records, paths from entry count - count onward.
+    Game r = inPlay(f);
+    r.wb(0xAD04, 4);
+    r.wb(0xACC1, count);
+    r.spawnStage4();
+    for (int k = 5; k <= 11; ++k) {
+      EXPECT_EQ(r.rb(rec(k)), 255) << int(count) << " era 4 " << k;
+      EXPECT_EQ(r.rb(rec(k) + 10), 20 + (k - 5)) << int(count) << " era 4 " << k;
+    }
+    EXPECT_EQ(r.rb(rec(12)), 0) << int(count);
+    EXPECT_EQ(r.rb(rec(12) + 4), 0) << int(count);
+  }
+}
+
+// A generator state whose next two results differ in the bits the
+// spawners use.
+Game mixedRandom(const RomFixture& f) {
+  Game g = inPlay(f);
+  for (int i = 0; i < 17; ++i) g.wb(0xAB30 + i, static_cast<std::uint8_t>(0x3B * i + 0x11));
+  g.wb(0xA980, 0x20);
+  return g;
+}
+
+TEST(SpawnSingles, PlacementTakesTheFirstRandomValueAndThePathTheSecond) {
+  RomFixture f = waveRom();
+  for (int i = 0; i < 64; ++i) f.set(static_cast<std::uint16_t>(0x39FB + i), {static_cast<std::uint8_t>(i)});
+  Game g = mixedRandom(f);
+  g.wb(0xACC4, 0);  // every path random: 5 + (r mod 4)
+  g.wb(0xA802, 0x40);
+  g.wb(0xAD05, 0x00);
+  Game oracle = g;
+  const std::uint8_t r1 = oracle.rand();
+  const std::uint8_t r2 = oracle.rand();
+  ASSERT_NE(r1 & 0x0F, r2 & 0x0F);
+  ASSERT_NE(r1 & 3, r2 & 3);
+  g.spawnSingles(false);
+  EXPECT_EQ(g.rb(spr(11) + 0x31), (0x40 / 4 + (r1 & 0x0F) - 8) & 0x3F);  // start record i: Y i
+  EXPECT_EQ(g.rb(rec(11) + 10), 5 + (r2 & 3));
+}
+
+TEST(SpawnStage4, OccupiedRecordsTakeNoRandomValue) {
+  RomFixture f = waveRom();
+  Game g = mixedRandom(f);
+  g.wb(0xAD04, 4);
+  g.wb(rec(5), 255);
+  g.wb(rec(6), 255);
+  Game oracle = g;
+  const std::uint8_t r1 = oracle.rand();
+  const std::uint8_t r2 = oracle.rand();
+  ASSERT_NE(r1 & 0xFC, r2 & 0xFC);
+  g.spawnStage4();
+  EXPECT_EQ(g.rb(spr(7) + 0x31), (r1 & 0xFC) / 4);  // start record p / 4: Y p / 4
+  EXPECT_EQ(g.rb(spr(8) + 0x31), (r2 & 0xFC) / 4);
+  EXPECT_EQ(g.rb(spr(5) + 0x31), 0);
 }
 
 }  // namespace
