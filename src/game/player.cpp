@@ -99,7 +99,9 @@ void Game::playerSprite() {
 }
 
 // The demonstration script: each byte steers for (low six bits) - 1
-// frames, its top two bits giving no turn, left or right.
+// frames, its top two bits giving no turn, left or right. Bytes of
+// duration 0 are skipped at once; a run of more than 256 of them can only
+// be damaged data, and the walk then stops there.
 void Game::demoSteer() {
   std::uint8_t a = rb(DemoCount);
   for (unsigned n = 0; (a & 0x3F) <= 1 && n < kMaxSkippedScriptBytes; ++n) {

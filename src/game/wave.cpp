@@ -78,6 +78,7 @@ void Game::spawnSingles(bool crowdCheck) {
     k = 9;
     count = kBossPhasePlanes;
   }
+  // Bound: a count above 7 would run on into the bullet records 4, 3, ...
   if (count > kPlaneRecords) count = kPlaneRecords;
   bool found = false;
   for (std::uint8_t n = 0; n < count && k >= kFirstPlane; ++n, --k) {
@@ -117,6 +118,7 @@ void Game::spawnSquadron() {
   const std::uint8_t dir16 = static_cast<std::uint8_t>(((h + 8) & 0xFF) >> 4);
   const std::uint8_t a = rb(static_cast<std::uint16_t>(kFormationBase + dir16));
   std::uint8_t n = rb(KillsLeft) != 0 ? rb(PlaneCount) : kBossPhasePlanes;
+  // Bound: a count above 7 would place members in records 12 on.
   if (n > kPlaneRecords) n = kPlaneRecords;
   wb(FormationLeft, 0);
   std::uint16_t e = static_cast<std::uint16_t>(kFormations + 16 * (rb(FormationType) & 0x0F));
@@ -157,6 +159,8 @@ void Game::spawnSquadron() {
 void Game::spawnStage4() {
   const std::uint8_t n = rb(BossPhase) != 0 ? kBossPhasePlanes : rb(PlaneCount);
   std::uint8_t remaining = n;
+  // Bound: the walk ends at record 11 whatever the count (records 12 on
+  // hold the second weapon).
   for (std::uint8_t m = 0; m < n && m < kPlaneRecords; ++m, --remaining) {
     atRecord(static_cast<std::uint8_t>(kFirstPlane + m));
     if (X(0) != 0) continue;

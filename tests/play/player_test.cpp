@@ -132,6 +132,36 @@ TEST(DemoSteer, ScriptTurnsAndSkipsEmptyBytes) {
   EXPECT_EQ(g.rw(0xADF3), 0x4003);
 }
 
+TEST(DemoSteer, BothUpperTurnCodesTurnRight) {
+  RomFixture f = playerRom();
+  f.set(0x4000, {0xC2, 0x02});  // turn code 11 for two frames, then none
+  Game g = flying(f);
+  g.wb(0xAD30, 0);
+  g.ww(0xADF3, 0x4000);
+  g.wb(0xADF2, 0xC3);
+  std::vector<int> headings;
+  for (int i = 0; i < 4; ++i) {
+    g.playerUpdate();
+    headings.push_back(g.rb(0xA802));
+  }
+  EXPECT_EQ(headings, (std::vector<int>{131, 134, 134, 134}));
+}
+
+// A script that runs into zero-length bytes only (damaged data) is walked
+// for at most 256 bytes; the plane then flies straight on.
+TEST(DemoSteer, RunOfEmptyBytesIsBounded) {
+  RomFixture f = playerRom();
+  f.set(0x4000, std::vector<std::uint8_t>(600, 0x00));
+  Game g = flying(f);
+  g.wb(0xAD30, 0);
+  g.ww(0xADF3, 0x4000);
+  g.wb(0xADF2, 0x01);
+  g.playerUpdate();
+  EXPECT_EQ(g.rw(0xADF3), 0x4100);
+  EXPECT_EQ(g.rb(0xADF2), 0x00);
+  EXPECT_EQ(g.rb(0xA802), 128);
+}
+
 TEST(PlayerExplode, SoundsAndPictureSchedule) {
   RomFixture f = playerRom();
   f.set(0x337A, {2}).set(0x4902, {5});
