@@ -14,6 +14,7 @@ constexpr std::uint8_t kApplyEmpty = 0x04;
 constexpr std::uint8_t kUndoEmpty = 0x84;
 constexpr std::uint8_t kApplyFull = 0x80;  // 31 records
 constexpr std::uint8_t kMaxRecords = 31;
+constexpr std::uint8_t kHalfPage = 0x80;  // each list owns half of page 0xAE00
 }  // namespace
 
 void Game::flushSprites() {
@@ -45,9 +46,12 @@ void Game::fixupAdd(std::uint16_t colourAddr, std::uint8_t code, std::uint8_t co
 }
 
 // The count is 8-bit: with 31 records the undo end's low byte is 0x00 and
-// (0x00 - 0x84) / 4 = 31; a damaged pointer gives at most 255 / 4 = 63.
+// (0x00 - 0x84) / 4 = 31. Bound: at most the 31 records of the undo half
+// (0xAE84-0xAEFF), so a damaged end pointer (up to 63 by the arithmetic)
+// never takes colour addresses from the work RAM above the page.
 void Game::undoFixups() {
-  const std::uint8_t count = static_cast<std::uint8_t>(rb(FixUndoEnd) - kUndoEmpty) / 4;
+  std::uint8_t count = static_cast<std::uint8_t>(rb(FixUndoEnd) - kUndoEmpty) / 4;
+  if (count > kMaxRecords) count = kMaxRecords;
   for (std::uint16_t k = 0; k < count; ++k) {
     const std::uint16_t d = rw(static_cast<std::uint16_t>(FixUndo + 4 * k));
     if ((rb(d) & 0x10) == 0) wb(d | 0x400, 0x20);
@@ -77,8 +81,11 @@ void Game::tileFixups() {
     resetFixups();
     return;
   }
-  // Hand the applied list over to the undo list for the next frame.
-  for (std::uint16_t i = 0; i < end; ++i) wb(FixUndoEnd + i, rb(FixApplyEnd + i));
+  // Hand the applied list over to the undo list for the next frame. Bound:
+  // at most the 0x80 bytes of the apply half, so a damaged end pointer above
+  // 0x80 cannot copy past 0xAEFF into the work RAM beyond the page.
+  const std::uint8_t bytes = end < kHalfPage ? end : kHalfPage;
+  for (std::uint16_t i = 0; i < bytes; ++i) wb(FixUndoEnd + i, rb(FixApplyEnd + i));
   wb(FixUndoEnd, static_cast<std::uint8_t>(end + 0x80));
   wb(FixUndoEnd + 1, 0xAE);
   ww(FixApplyEnd, 0xAE04);

@@ -132,5 +132,26 @@ TEST(Fixups, ApplyListHoldsAtMost31) {
   EXPECT_EQ(g.rb(0xA500 + 30), 0x20);
 }
 
+// End pointers damaged by a loaded state: neither pass reads colour
+// addresses from beyond its half of page 0xAE00, and the hand-over copy
+// does not write past 0xAEFF into the work RAM above it.
+TEST(Fixups, DamagedEndPointersStayInsideTheListPage) {
+  Game g = plain();
+  // Undo end 0x83: (0x83 - 0x84) / 4 = 63 by the arithmetic; record 31
+  // would sit at 0xAF00.
+  g.wb(0xAE80, 0x83);
+  g.ww(0xAF00, 0xA123);
+  // Apply end 0xF0, past the 31 records.
+  g.wb(0xAE00, 0xF0);
+  g.ww(0xAE80 + 0x7C, 0xA124);  // undo record 30 in its own half
+  g.wb(0xAF10, 0x5A);
+  g.tileFixups();
+  EXPECT_EQ(g.rb(0xA523), 0xF1) << "record 31 of the undo list is never read";
+  EXPECT_EQ(g.rb(0xA524), 0x20) << "the 31 records of the undo half are undone";
+  EXPECT_EQ(g.rb(0xAF10), 0x5A) << "the hand-over copy stops at 0xAEFF";
+  EXPECT_EQ(g.rb(0xAE80), 0x70);  // end low byte + 0x80, as for any list
+  EXPECT_EQ(g.rw(0xAE00), 0xAE04);
+}
+
 }  // namespace
 }  // namespace vantor::game
