@@ -28,7 +28,7 @@ inline void put(std::uint8_t* d, std::uint32_t px) { std::memcpy(d, &px, 4); }
 constexpr int kFirstCell = 64;
 constexpr int kEndCell = 960;
 
-// Raster index of the first byte of cell i's column k: map row R covers
+// Raster index of cell i's first byte (its column k = 0): map row R covers
 // raster lines 8R - 16 .. 8R - 9, stored from 232 - 8R along memory.
 inline int cellBase(int i) { return 8 * (i & 31) * kPicW + 232 - 8 * (i >> 5); }
 
@@ -171,13 +171,17 @@ void Renderer::drawSprites(const game::Game& g) {
     const int j0 = top < 0 ? -top : 0;
     const int j1 = top + 16 > kRasterLines ? kRasterLines - top : 16;
     const int k1 = x + 16 > kRasterCols ? kRasterCols - x : 16;
+    const std::uint8_t v[4] = {0, static_cast<std::uint8_t>(lut[1] & 0x0F),
+                               static_cast<std::uint8_t>(lut[2] & 0x0F),
+                               static_cast<std::uint8_t>(lut[3] & 0x0F)};
+    const int step = (a & 0x80) ? -16 : 16;  // source row order
     for (int k = 0; k < k1; ++k) {
       const int kk = (a & 0x40) ? k : 15 - k;  // stored mirrored
+      const std::uint8_t* sp = &s[(a & 0x80) ? 15 - j0 : j0][kk];
       // Successive lines of one raster column run backwards in memory.
       std::uint8_t* out = raster.data() + rasterIndex(top + j0, x + k);
-      for (int j = j0; j < j1; ++j, --out) {
-        const std::uint8_t p = s[(a & 0x80) ? 15 - j : j][kk];
-        if (p != 0) *out = lut[p] & 0x0F;
+      for (int j = j0; j < j1; ++j, --out, sp += step) {
+        if (*sp != 0) *out = v[*sp];
       }
     }
   }
@@ -233,11 +237,18 @@ void Renderer::hudLines(const game::Game& g, std::uint8_t* d, int y0, int y1) {
   for (int x = 0; x < kPicW; x += 2) std::memcpy(first + 4 * x, &rgba2_[0], 8);
   for (int y = y0 + 1; y < y1; ++y) std::memcpy(d + y * kLine, first, kLine);
   const bool flip = g.FlipScreen;
+  // Only the map columns whose lines meet [y0, y1).
+  const int c0 = flip ? y0 / 8 : (255 - (y1 - 1)) / 8;
+  const int c1 = flip ? (y1 - 1) / 8 : (255 - y0) / 8;
   for (int i = kFirstCell; i < kEndCell; ++i) {
+    if ((i & 31) < c0) i += c0 - (i & 31);
+    if ((i & 31) > c1) {
+      i += 31 - (i & 31);  // to the next map row
+      continue;
+    }
     const std::uint8_t a = g.cram[i];
     if (!(a & 0x10)) continue;
     const int top = flip ? 8 * (i & 31) : 248 - 8 * (i & 31);
-    if (top + 8 <= y0 || top >= y1) continue;
     const Cell& c = cell(g.vram[i], a);
     const int x0 = 232 - 8 * (i >> 5);
     for (int k = 0; k < 8; ++k) {
@@ -247,9 +258,13 @@ void Renderer::hudLines(const game::Game& g, std::uint8_t* d, int y0, int y1) {
       std::memcpy(vb, &c.value[k], 8);
       std::uint8_t* row = d + static_cast<std::size_t>(y) * kPicW * 4;
       if (flip) {
-        for (int j = 0; j < 8; ++j) put(row + 4 * (x0 + j), rgba_[vb[j]]);
+        for (int j = 0; j < 8; j += 2) {
+          std::memcpy(row + 4 * (x0 + j), &rgba2_[vb[j] | (vb[j + 1] << 5)], 8);
+        }
       } else {
-        for (int j = 0; j < 8; ++j) put(row + 4 * (kPicW - 1 - x0 - j), rgba_[vb[j]]);
+        for (int j = 0; j < 8; j += 2) {  // pixel j lands at x = 223 - x0 - j
+          std::memcpy(row + 4 * (kPicW - 2 - x0 - j), &rgba2_[vb[j + 1] | (vb[j] << 5)], 8);
+        }
       }
     }
   }
