@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/headless/host.h"
 #include "platform/image.h"
+#include "support/failwrite.h"
 #include "support/romfixture.h"
 
 namespace vantor::platform {
@@ -41,6 +42,31 @@ TEST(Files, AtomicWriterReplacesOnlyOnCommit) {
   EXPECT_EQ(entries(dir), 1);
   EXPECT_NE(WriteFileAtomic(dir + "/missing/f.txt", "x"), "");
   EXPECT_NE(MakeDirs(p), "") << "a file is not a folder";
+}
+
+TEST(Files, FailedWriteLeavesTheOldFileAndNoTemporary) {
+  const std::string dir = testing::tempDir("files-fail");
+  const std::string p = dir + "/f.txt";
+  ASSERT_EQ(WriteFileAtomic(p, "the old text"), "");
+  {
+    testing::FileSizeLimit full(4);  // the new text does not fit
+    EXPECT_NE(WriteFileAtomic(p, "a longer new text"), "");
+  }
+  std::string s;
+  ASSERT_TRUE(ReadFile(p, s));
+  EXPECT_EQ(s, "the old text");
+  EXPECT_EQ(entries(dir), 1) << "temporary file left behind";
+  {
+    testing::ReadOnlyFolder ro(dir);
+    if (ro.effective()) {
+      EXPECT_NE(WriteFileAtomic(p, "new"), "");
+      ASSERT_TRUE(ReadFile(p, s));
+      EXPECT_EQ(s, "the old text");
+    }
+  }
+  EXPECT_EQ(entries(dir), 1);
+  // A parent that is a regular file.
+  EXPECT_NE(WriteFileAtomic(p + "/g.txt", "x"), "");
 }
 
 TEST(Image, DrawImageBlendsAtTheOriginAndClips) {

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
 
 #include "app/config.h"
 #include "app/findrom.h"
 #include "app/settings.h"
 #include "rig.h"
+#include "support/failwrite.h"
 
 namespace vantor::app {
 namespace {
@@ -125,6 +127,36 @@ TEST(Settings, StatisticsAreSavedWhenTheLoopEndsNormally) {
   rig.host.SetMaxTicks(3);
   EXPECT_EQ(rig.a->Run(), "");
   EXPECT_NE(rig.read("stats.json").find("\"Life\""), std::string::npos);
+}
+
+// A disk that takes no more bytes: every save fails, and the files of the
+// last good save stay as they were, with no temporary files beside them.
+TEST(Settings, FailedSavesLeaveTheOldFiles) {
+  Rig rig;
+  const std::string oldDips = R"({"DSW0":255,"DSW1":75})";
+  const std::string oldStats = "{\"Life\": {\"Games\": 7}}";
+  rig.file("dips.json", oldDips);
+  rig.file("plus.txt", "plus\n");
+  rig.file("stats.json", oldStats);
+  ASSERT_EQ(rig.start(), "");
+  {
+    testing::FileSizeLimit full(4);
+    rig.tick({Key::P});  // plus off: plus.txt
+    rig.tick({Key::Tab});
+    ASSERT_TRUE(rig.a->dip->ClickAt(20, 40));  // dips.json
+    rig.tick({Key::Tab});
+    rig.host.SetMaxTicks(1);
+    EXPECT_EQ(rig.a->Run(), "");  // stats.json when the loop ends
+  }
+  EXPECT_EQ(rig.read("dips.json"), oldDips);
+  EXPECT_EQ(rig.read("plus.txt"), "plus\n");
+  EXPECT_EQ(rig.read("stats.json"), oldStats);
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(rig.cfg)) {
+    ++files;
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  }
+  EXPECT_EQ(files, 3);
 }
 
 TEST(Settings, WithoutAFolderNothingIsReadOrWritten) {

@@ -12,6 +12,7 @@
 #include "game/cells.h"
 #include "game/game.h"
 #include "stats/tracker.h"
+#include "support/failwrite.h"
 #include "support/romfixture.h"
 
 namespace vantor::stats {
@@ -221,6 +222,31 @@ TEST(StatsFile, SaveWritesTheExactTextAtomically) {
   t->Dirty = true;
   EXPECT_NE(t->Save(dir + "/no/such/folder/stats.json"), "");
   EXPECT_FALSE(t->Dirty);
+}
+
+TEST(StatsFile, AFailedSaveLeavesTheOldFile) {
+  const std::string dir = testing::tempDir("statsfail");
+  const std::string path = dir + "/stats.json";
+  auto t = std::make_unique<Tracker>();
+  const Saved s = known();
+  t->LifeP = {s.Life, s.Life2};
+  ASSERT_EQ(t->Save(path), "");
+  t->LifeP[0].Games += 1;
+  {
+    testing::FileSizeLimit full(16);  // the disk fills up during the write
+    EXPECT_NE(t->Save(path), "");
+  }
+  EXPECT_EQ(slurp(path), kKnownText);
+  {
+    testing::ReadOnlyFolder ro(dir);
+    if (ro.effective()) {
+      EXPECT_NE(t->Save(path), "");
+      EXPECT_EQ(slurp(path), kKnownText);
+    }
+  }
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) files += e.is_regular_file();
+  EXPECT_EQ(files, 1) << "temporary file left behind";
 }
 
 TEST(StatsFile, LoadMatchesKeysWithoutCase) {
