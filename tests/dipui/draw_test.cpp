@@ -94,6 +94,11 @@ TEST(Draw, RectanglesClipAndCentredMayStartLeftOfItsBox) {
   EXPECT_TRUE(c.lit(1, 1));
   EXPECT_FALSE(c.lit(0, 1));
   EXPECT_TRUE(c.lit(19, 1));  // the E's top row ends at 1 + 18
+  // Odd overhang: (4 - 15) / 2 truncates to -5, so "ABCD" starts at 3.
+  Canvas o(20, 7);
+  Centred(o.img(), {8, 1, 4, 5}, "ABCD", 1, Colour{255, 255, 255, 255}.packed());
+  EXPECT_TRUE(o.lit(3, 1));
+  EXPECT_FALSE(o.lit(2, 1));
 }
 
 // ---- The drawn screen ----

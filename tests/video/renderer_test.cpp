@@ -27,7 +27,7 @@ std::unique_ptr<assets::ROMs> lookupRoms() {
   // Distinct colours: blue counts the index in lo bits 3-7.
   for (int i = 0; i < 32; ++i) {
     roms->PalLo[i] = static_cast<std::uint8_t>(i << 3);
-      }
+  }
   return roms;
 }
 
