@@ -78,10 +78,11 @@ void Game::rdy188a() {
   }
 }
 
-// Credits := credits - n in two-digit BCD (adding the nines' complement,
-// so 0x00 - 1 gives 0x99), then the credits are redrawn.
+// Credits := credits - n in two-digit BCD, modulo 100: the decimal add of
+// 100 - n (0x99 for one credit, 0x98 for two), so 0x00 - 1 gives 0x99;
+// then the credits are redrawn.
 void Game::takeCredits(std::uint8_t n) {
-  const std::uint8_t minus = static_cast<std::uint8_t>(0x9A - n);  // 100 - n in BCD for n 1..2
+  const std::uint8_t minus = static_cast<std::uint8_t>(0x9A - n);  // 100 - n in BCD for n 1..9
   wb(Credits, bcdAdd8(rb(Credits), minus, 0).v);
   drawByte(0xA47F, Credits, 16);
 }
