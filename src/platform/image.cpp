@@ -27,6 +27,20 @@ void Image::DrawImage(const Image& src) {
   for (int y = 0; y < h; ++y) {
     const std::uint8_t* s = src.pix_.data() + static_cast<std::size_t>(y) * src.w_ * 4;
     std::uint8_t* d = pix_.data() + static_cast<std::size_t>(y) * w_ * 4;
+    // A row whose alphas are all 255 (the shell's frames are opaque) is one
+    // copy instead of a test per pixel.
+    std::uint32_t all = 0xFFFFFFFF;
+    for (int x = 0; x < w; ++x) {
+      std::uint32_t px;
+      std::memcpy(&px, s + 4 * x, 4);
+      all &= px;
+    }
+    std::uint8_t allBytes[4];
+    std::memcpy(allBytes, &all, 4);
+    if (allBytes[3] == 255) {
+      std::memcpy(d, s, static_cast<std::size_t>(w) * 4);
+      continue;
+    }
     for (int x = 0; x < w; ++x, s += 4, d += 4) {
       const unsigned a = s[3];
       if (a == 255) {

@@ -85,6 +85,35 @@ TEST(Image, DrawImageBlendsAtTheOriginAndClips) {
   EXPECT_EQ(dst.Pixels()[0], 10);
 }
 
+// An opaque row is copied whole (clipped to the narrower image); one
+// transparent pixel in a row keeps the destination under it and the rest
+// of that row still lands.
+TEST(Image, DrawImageCopiesOpaqueRowsAndKeepsUnderTransparentPixels) {
+  Image dst(3, 2), src(5, 2);
+  std::vector<std::uint8_t> px(5 * 2 * 4);
+  for (std::size_t i = 0; i < px.size(); i += 4) {
+    px[i] = static_cast<std::uint8_t>(i);
+    px[i + 1] = 1;
+    px[i + 2] = 2;
+    px[i + 3] = 255;
+  }
+  px[(5 + 2) * 4 + 3] = 0;  // row 1, column 2: transparent
+  src.ReplacePixels(px);
+  std::vector<std::uint8_t> base(3 * 2 * 4, 100);
+  dst.ReplacePixels(base);
+  dst.DrawImage(src);
+  const auto d = dst.Pixels();
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 3; ++x) {
+      const std::uint8_t* p = d.data() + (y * 3 + x) * 4;
+      const std::uint8_t* s = px.data() + (y * 5 + x) * 4;
+      const bool kept = y == 1 && x == 2;
+      EXPECT_EQ(p[0], kept ? 100 : s[0]) << x << "," << y;
+      EXPECT_EQ(p[3], kept ? 100 : 255) << x << "," << y;
+    }
+  }
+}
+
 class Counter : public GameObject {
  public:
   explicit Counter(headless::Host& h) : h_(h) {}
