@@ -74,6 +74,7 @@ void Synth::Render(float* stereo, int frames) {
   for (int i = 0; i < frames; ++i) {
     tickAcc_ += cps_;
     if (tickAcc_ >= kTickLength) {
+      // Bound: one pass per board tick due in this sample.
       while (tickAcc_ >= kTickLength) {
         tickAcc_ -= kTickLength;
         b_.Tick();
@@ -94,7 +95,9 @@ void Synth::Render(float* stereo, int frames) {
           g.counter -= tps_;
         } else {
           // Average the square wave over the sample, toggling every
-          // `period` units.
+          // `period` units. Bound: each pass either ends the sample or
+          // reaches an edge, and edges are at least one unit (period >= 1)
+          // apart, so at most 2 * tps_ + 2 passes.
           double r = tps_;
           double acc = 0;
           while (r > 0) {
