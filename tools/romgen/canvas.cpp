@@ -1,0 +1,125 @@
+#include "romgen/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace romgen {
+
+void Canvas::polygon(const std::vector<Vec>& pts, std::uint8_t v) {
+  if (pts.size() < 3) return;
+  for (int y = 0; y < h_; ++y) {
+    const double cy = y + 0.5;
+    std::vector<double> xs;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      const Vec a = pts[i], b = pts[(i + 1) % pts.size()];
+      if ((a.y <= cy && b.y > cy) || (b.y <= cy && a.y > cy)) {
+        xs.push_back(a.x + (cy - a.y) * (b.x - a.x) / (b.y - a.y));
+      }
+    }
+    std::sort(xs.begin(), xs.end());
+    for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
+      for (int x = 0; x < w_; ++x) {
+        const double cx = x + 0.5;
+        if (cx >= xs[i] && cx < xs[i + 1]) set(x, y, v);
+      }
+    }
+  }
+}
+
+void Canvas::circle(double cx, double cy, double r, std::uint8_t v) { ellipse(cx, cy, r, r, v); }
+
+void Canvas::ellipse(double cx, double cy, double rx, double ry, std::uint8_t v) {
+  if (rx <= 0 || ry <= 0) return;
+  for (int y = 0; y < h_; ++y) {
+    for (int x = 0; x < w_; ++x) {
+      const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+      if (dx * dx + dy * dy <= 1.0) set(x, y, v);
+    }
+  }
+}
+
+void Canvas::line(Vec a, Vec b, double width, std::uint8_t v) {
+  const double r = width / 2.0;
+  const double lx = b.x - a.x, ly = b.y - a.y, l2 = lx * lx + ly * ly;
+  for (int y = 0; y < h_; ++y) {
+    for (int x = 0; x < w_; ++x) {
+      const double px = x + 0.5, py = y + 0.5;
+      double t = l2 > 0 ? ((px - a.x) * lx + (py - a.y) * ly) / l2 : 0.0;
+      t = std::clamp(t, 0.0, 1.0);
+      const double dx = px - (a.x + t * lx), dy = py - (a.y + t * ly);
+      if (dx * dx + dy * dy <= r * r) set(x, y, v);
+    }
+  }
+}
+
+void Canvas::outline(std::uint8_t v) {
+  const Canvas src = *this;
+  for (int y = 0; y < h_; ++y) {
+    for (int x = 0; x < w_; ++x) {
+      if (src.at(x, y) != 0) continue;
+      if (src.at(x - 1, y) || src.at(x + 1, y) || src.at(x, y - 1) || src.at(x, y + 1)) set(x, y, v);
+    }
+  }
+}
+
+Canvas Canvas::crop(int x0, int y0, int w, int h) const {
+  Canvas c(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) c.set(x, y, at(x0 + x, y0 + y));
+  return c;
+}
+
+std::vector<Vec> place(const std::vector<Vec>& shape, double angle, double scale, Vec c) {
+  std::vector<Vec> out;
+  const double ca = std::cos(angle), sa = std::sin(angle);
+  for (const Vec& p : shape) {
+    out.push_back({c.x + scale * (p.x * ca - p.y * sa), c.y + scale * (p.x * sa + p.y * ca)});
+  }
+  return out;
+}
+
+void storeSprite(assets::ROMs& r, int code, const Canvas& pic, std::uint8_t attr) {
+  const std::size_t base = static_cast<std::size_t>(64 * code);
+  for (int i = 0; i < 64; ++i) r.Sprites[base + static_cast<std::size_t>(i)] = 0;
+  for (int v = 0; v < 16; ++v) {
+    for (int u = 0; u < 16; ++u) {
+      const std::uint8_t p = pic.at(u, v) & 3;
+      // Screen column u is sprite row 15 - u, screen row v sprite column v;
+      // then the attribute's own mirroring is undone.
+      int j = 15 - u, k = v;
+      if (attr & 0x80) j = 15 - j;
+      if (!(attr & 0x40)) k = 15 - k;
+      const std::size_t b = base + static_cast<std::size_t>((j & 7) + 32 * (j >> 3) + 8 * (k >> 2));
+      const int s = k & 3;
+      if (p & 2) r.Sprites[b] |= static_cast<std::uint8_t>(1 << (3 - s));
+      if (p & 1) r.Sprites[b] |= static_cast<std::uint8_t>(1 << (7 - s));
+    }
+  }
+}
+
+void storeTile(assets::ROMs& r, int code, const TilePic& pic, std::uint8_t attr) {
+  const std::size_t base = static_cast<std::size_t>(16 * code);
+  for (int i = 0; i < 16; ++i) r.Chars[base + static_cast<std::size_t>(i)] = 0;
+  for (int sy = 0; sy < 8; ++sy) {
+    for (int sx = 0; sx < 8; ++sx) {
+      const std::uint8_t p = pic[static_cast<std::size_t>(sy)][static_cast<std::size_t>(sx)] & 3;
+      // Screen column sx is tile row 7 - sx, screen row sy tile column sy.
+      int row = 7 - sx, c = sy;
+      if (attr & 0x80) row = 7 - row;
+      if (attr & 0x40) c = 7 - c;
+      const std::size_t b = base + static_cast<std::size_t>(row + 8 * (c >> 2));
+      const int s = c & 3;
+      if (p & 2) r.Chars[b] |= static_cast<std::uint8_t>(1 << (3 - s));
+      if (p & 1) r.Chars[b] |= static_cast<std::uint8_t>(1 << (7 - s));
+    }
+  }
+}
+
+TilePic tileOf(const Canvas& c, int x, int y) {
+  TilePic t{};
+  for (int sy = 0; sy < 8; ++sy)
+    for (int sx = 0; sx < 8; ++sx) t[static_cast<std::size_t>(sy)][static_cast<std::size_t>(sx)] = c.at(x + sx, y + sy);
+  return t;
+}
+
+}  // namespace romgen

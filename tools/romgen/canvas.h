@@ -1,0 +1,58 @@
+// A small paletted drawing surface for the generator's art: filled
+// polygons, circles and thick lines from vector shapes (rotated in code so
+// every heading is drawn crisp), then packed into the ROM tile formats.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "assets/roms.h"
+#include "romgen/art.h"
+
+namespace romgen {
+
+namespace assets = ::vantor::assets;
+
+struct Vec {
+  double x, y;
+};
+
+class Canvas {
+ public:
+  Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<std::size_t>(w * h), 0) {}
+  int w() const { return w_; }
+  int h() const { return h_; }
+  std::uint8_t at(int x, int y) const {
+    return (x < 0 || y < 0 || x >= w_ || y >= h_) ? 0 : px_[static_cast<std::size_t>(y * w_ + x)];
+  }
+  void set(int x, int y, std::uint8_t v) {
+    if (x >= 0 && y >= 0 && x < w_ && y < h_) px_[static_cast<std::size_t>(y * w_ + x)] = v;
+  }
+  // Pixel centres inside the polygon (even-odd rule) take v.
+  void polygon(const std::vector<Vec>& pts, std::uint8_t v);
+  void circle(double cx, double cy, double r, std::uint8_t v);
+  void ellipse(double cx, double cy, double rx, double ry, std::uint8_t v);
+  void line(Vec a, Vec b, double width, std::uint8_t v);
+  // Clear pixels next to a pixel of value `of` (4 neighbours) take v.
+  void outline(std::uint8_t v);
+  // Sub-canvas copy.
+  Canvas crop(int x, int y, int w, int h) const;
+
+ private:
+  int w_, h_;
+  std::vector<std::uint8_t> px_;
+};
+
+// Points rotated by `angle` radians about the origin, scaled and moved to c.
+std::vector<Vec> place(const std::vector<Vec>& shape, double angle, double scale, Vec c);
+
+// Packs a 16 x 16 canvas (screen terms) as sprite `code`, so that it shows
+// upright when drawn with attribute bits 6-7 of `attr`.
+void storeSprite(assets::ROMs& r, int code, const Canvas& pic, std::uint8_t attr);
+// Packs an 8 x 8 picture (screen terms) as tile `code` of bank 0 or 1, so
+// that it shows upright when drawn with mirror bits 6-7 of `attr`.
+void storeTile(assets::ROMs& r, int code, const TilePic& pic, std::uint8_t attr = 0);
+TilePic tileOf(const Canvas& c, int x, int y);
+
+}  // namespace romgen

@@ -1,0 +1,292 @@
+// The character tiles (rv6): font, status icons, progress column, the
+// title's big letters, the player's explosion pictures (bank 0), and the
+// transition beam and the shot sparks (bank 1). Pixel values: 0 is the
+// colour group's background (sky or navy), 1 dark, 2 middle, 3 bright.
+#include <cmath>
+#include <map>
+
+#include "romgen/art.h"
+#include "romgen/canvas.h"
+#include "romgen/font.h"
+#include "romgen/layout.h"
+#include "romgen/tables.h"
+
+namespace romgen {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Stores the 8 x 8 tiles of a canvas: cells[row][col] name the codes.
+void storeGrid(assets::ROMs& r, const Canvas& c, std::initializer_list<std::initializer_list<int>> cells) {
+  int row = 0;
+  for (const auto& line : cells) {
+    int col = 0;
+    for (int code : line) {
+      storeTile(r, code, tileOf(c, 8 * col, 8 * row));
+      ++col;
+    }
+    ++row;
+  }
+}
+
+// A small plane seen from above, pointing up, for the life icon.
+Canvas lifePlane() {
+  Canvas c(16, 16);
+  c.polygon({{8, 1}, {9.5, 5}, {15, 9}, {15, 10.5}, {9.5, 9}, {9, 12.5}, {11.5, 14.5}, {11.5, 15.5},
+             {4.5, 15.5}, {4.5, 14.5}, {7, 12.5}, {6.5, 9}, {1, 10.5}, {1, 9}, {6.5, 5}}, 3);
+  c.line({8, 3}, {8, 12}, 1.2, 2);
+  c.set(7, 4, 1);
+  c.set(8, 4, 1);
+  return c;
+}
+
+void icons(assets::ROMs& r) {
+  // One stage: a small pennant in one cell (row 3 of the icon column).
+  Canvas one(8, 8);
+  one.line({2, 1}, {2, 7}, 1.2, 2);
+  one.polygon({{2.5, 1}, {7, 2.5}, {2.5, 4.5}}, 3);
+  storeTile(r, tile::kStage1, tileOf(one, 0, 0));
+  // Five stages: a tall banner, cells 50 (top) and 51 (anchor, below).
+  Canvas five(8, 16);
+  five.line({2, 1}, {2, 15}, 1.2, 2);
+  five.polygon({{2.5, 1}, {7.5, 1}, {6, 4.5}, {7.5, 8}, {2.5, 8}}, 3);
+  five.line({3.5, 3}, {5.5, 3}, 1, 1);
+  five.line({3.5, 5.5}, {5.5, 5.5}, 1, 1);
+  storeTile(r, tile::kFive, tileOf(five, 0, 0));
+  storeTile(r, tile::kFive + 1, tileOf(five, 0, 8));
+  // Ten stages: a medal, 2 x 2. The anchor column is on the right.
+  Canvas ten(16, 16);
+  ten.polygon({{4, 0}, {7, 0}, {8, 5}, {9, 0}, {12, 0}, {10, 7}, {6, 7}}, 2);
+  ten.circle(8, 10.5, 5.2, 3);
+  ten.circle(8, 10.5, 3.2, 1);
+  ten.circle(8, 10.5, 1.6, 3);
+  storeGrid(r, ten, {{tile::kTen + 2, tile::kTen}, {tile::kTen + 3, tile::kTen + 1}});
+  // Thirty stages: a five-pointed star, 2 x 2.
+  Canvas star(16, 16);
+  std::vector<Vec> s;
+  for (int i = 0; i < 10; ++i) {
+    const double a = -kPi / 2 + i * kPi / 5;
+    const double rad = (i % 2 == 0) ? 7.6 : 3.2;
+    s.push_back({8 + rad * std::cos(a), 8.5 + rad * std::sin(a)});
+  }
+  star.polygon(s, 3);
+  star.outline(1);
+  star.circle(8, 8.5, 1.5, 2);
+  storeGrid(r, star, {{tile::kThirty + 2, tile::kThirty}, {tile::kThirty + 3, tile::kThirty + 1}});
+  // Reserve life: 2 x 2; the anchor (12) is the lower left cell.
+  const Canvas life = lifePlane();
+  storeGrid(r, life, {{tile::kLife + 2, tile::kLife}, {tile::kLife + 3, tile::kLife + 1}});
+}
+
+void progress(assets::ROMs& r) {
+  // Units of four kills alternate between a bright and a dim plane mark;
+  // the top cell shows the kills left over as pips in the next unit's shade.
+  auto mark = [](std::uint8_t v) {
+    Canvas c(8, 8);
+    c.polygon({{4, 0.5}, {5, 3}, {7.5, 4.5}, {7.5, 5.5}, {5, 5}, {4.8, 6.5}, {6, 7.5}, {2, 7.5},
+               {3.2, 6.5}, {3, 5}, {0.5, 5.5}, {0.5, 4.5}, {3, 3}},
+              v);
+    return c;
+  };
+  storeTile(r, tile::kProgress, tileOf(mark(3), 0, 0));
+  storeTile(r, tile::kProgress + 1, tileOf(mark(2), 0, 0));
+  for (int n = 0; n < 8; ++n) {
+    Canvas c(8, 8);
+    const std::uint8_t v = (n & 4) ? 2 : 3;
+    for (int i = 0; i < (n & 3); ++i) c.circle(1.5 + 2.5 * i, 4, 1.1, v);
+    storeTile(r, tile::kProgress + 2 + n, tileOf(c, 0, 0));
+  }
+}
+
+// One 16 x 16 letter of the title from thick strokes, lit from above.
+Canvas bigLetter(char ch) {
+  Canvas c(16, 16);
+  const double w = 3.4;
+  auto L = [&](double x0, double y0, double x1, double y1) { c.line({x0, y0}, {x1, y1}, w, 3); };
+  switch (ch) {
+    case 'V': L(2.5, 2, 8, 13.5); L(13.5, 2, 8, 13.5); break;
+    case 'A': L(2.5, 14, 8, 2); L(13.5, 14, 8, 2); L(4.5, 10, 11.5, 10); break;
+    case 'N': L(3, 2, 3, 14); L(13, 2, 13, 14); L(3, 2.5, 13, 13.5); break;
+    case 'T': L(2, 2.5, 14, 2.5); L(8, 2.5, 8, 14); break;
+    case 'O':
+      c.ellipse(8, 8, 6.6, 6.6, 3);
+      c.ellipse(8, 8, 3.2, 3.4, 0);
+      break;
+    case 'R':
+      L(3, 2, 3, 14);
+      c.ellipse(8, 5.6, 5.4, 4.3, 3);
+      c.ellipse(8, 5.6, 2.2, 1.5, 0);
+      L(7, 9, 13, 14);
+      break;
+    default: break;
+  }
+  // Shade: the lower half in the middle colour, a dark rim below.
+  Canvas out(16, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      if (c.at(x, y)) out.set(x, y, y < 8 ? 3 : 2);
+  for (int y = 15; y >= 0; --y)
+    for (int x = 0; x < 16; ++x)
+      if (!out.at(x, y) && out.at(x, y - 1) == 2) out.set(x, y, 1);
+  return out;
+}
+
+void bigTitle(assets::ROMs& r) {
+  for (int i = 0; kBigTitle[i]; ++i) {
+    const Canvas c = bigLetter(kBigTitle[i]);
+    const int b = tile::kBigTitle + 4 * i;
+    storeGrid(r, c, {{b, b + 1}, {b + 2, b + 3}});
+  }
+}
+
+void beamTiles(assets::ROMs& r) {
+  // Arms (right-hand arm as stored; the left one is mirrored by its
+  // colour bits): a horizontal band thickening with the cell's count.
+  for (int v = 0; v <= 11; ++v) {
+    TilePic t{};
+    const int core = v >= 8 ? 6 : v >= 5 ? 4 : v >= 3 ? 2 : 0;
+    const int glow = v == 0 ? 0 : v <= 2 ? v : core + 2;
+    for (int y = 0; y < 8; ++y) {
+      const double d = std::abs(y + 0.5 - 4.0);
+      std::uint8_t p = 0;
+      if (d < glow / 2.0) p = v <= 2 ? static_cast<std::uint8_t>(v) : 2;
+      if (d < core / 2.0) p = 3;
+      for (int x = 0; x < 8; ++x) t[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = p;
+    }
+    storeTile(r, 256 + tile1::kArm + v, t);
+  }
+  // Hub middle (the cell right of the centre as stored): a disc about the
+  // centre of the two cells, growing with the count.
+  for (int v = 0; v <= 13; ++v) {
+    Canvas c(8, 8);
+    if (v > 0) {
+      const double rad = 1.0 + 0.55 * v;
+      c.circle(0, 4, rad + 1.5, 1);
+      c.circle(0, 4, rad + 0.7, 2);
+      c.circle(0, 4, rad, 3);
+    }
+    storeTile(r, 256 + tile1::kHubMiddle + v, tileOf(c, 0, 0));
+  }
+  // Hub sides (the cell above and right of the centre as stored): the
+  // top of the same glow, centred 12 pixels below the cell's top.
+  for (int v = 0; v <= 5; ++v) {
+    Canvas c(8, 8);
+    if (v > 0) {
+      const double rad = 4.0 + 1.5 * v;
+      c.circle(0, 12, rad + 1.0, 1);
+      c.circle(0, 12, rad, 2);
+      c.circle(0, 12, rad - 2.0, 3);
+    }
+    storeTile(r, 256 + tile1::kHubSide + v, tileOf(c, 0, 0));
+  }
+}
+
+}  // namespace
+
+ExplosionArt explosionArt() {
+  ExplosionArt art;
+  // Five 48 x 40 pictures (x to the right, y down), centred on the plane.
+  std::vector<Canvas> pics;
+  auto ragged = [](Canvas& c, double rad, double wob, std::uint8_t v, double phase) {
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 48; ++x) {
+        const double dx = x + 0.5 - 24, dy = y + 0.5 - 20;
+        const double a = std::atan2(dy, dx);
+        const double rr = rad * (1.0 + wob * std::sin(5 * a + phase) + 0.6 * wob * std::sin(9 * a + 1.7 + phase));
+        if (dx * dx + dy * dy <= rr * rr) c.set(x, y, v);
+      }
+    }
+  };
+  {
+    Canvas c(48, 40);
+    ragged(c, 9, 0.10, 1, 0.0);
+    ragged(c, 7, 0.08, 2, 0.3);
+    ragged(c, 4.5, 0.0, 3, 0.0);
+    pics.push_back(c);
+  }
+  {
+    Canvas c(48, 40);
+    ragged(c, 14, 0.14, 1, 0.5);
+    ragged(c, 11, 0.12, 2, 0.9);
+    ragged(c, 7, 0.10, 3, 0.2);
+    pics.push_back(c);
+  }
+  {
+    Canvas c(48, 40);
+    ragged(c, 18.5, 0.16, 1, 1.1);
+    ragged(c, 15, 0.15, 2, 1.6);
+    ragged(c, 9.5, 0.14, 3, 0.7);
+    pics.push_back(c);
+  }
+  {
+    Canvas c(48, 40);
+    ragged(c, 19.5, 0.18, 1, 2.0);
+    ragged(c, 16.5, 0.16, 2, 2.6);
+    ragged(c, 12, 0.20, 0, 1.3);   // the fireball opens into a ring
+    ragged(c, 7, 0.25, 1, 0.4);
+    pics.push_back(c);
+  }
+  {
+    Canvas c(48, 40);
+    // Embers and smoke puffs drifting apart.
+    unsigned x = 99;
+    for (int i = 0; i < 26; ++i) {
+      x = x * 1103515245u + 12345u;
+      const double a = ((x >> 8) % 628) / 100.0;
+      x = x * 1103515245u + 12345u;
+      const double d = 8.0 + ((x >> 8) % 1200) / 100.0;
+      const double px = 24 + d * std::cos(a), py = 20 + d * std::sin(a) * 0.85;
+      c.circle(px, py, i % 3 == 0 ? 1.8 : 1.1, i % 4 == 0 ? 2 : 1);
+    }
+    pics.push_back(c);
+  }
+  std::map<TilePic, std::uint8_t> seen;
+  TilePic empty{};
+  seen.emplace(empty, tile::kSky);
+  int next = tile::kExplosion;
+  for (int k = 0; k < 5; ++k) {
+    for (int row = 0; row < 6; ++row) {
+      for (int colm = 0; colm < 5; ++colm) {
+        // Row 0 is the rightmost strip of the picture, columns go down.
+        const TilePic t = tileOf(pics[static_cast<std::size_t>(k)], 40 - 8 * row, 8 * colm);
+        auto it = seen.find(t);
+        std::uint8_t code;
+        if (it != seen.end()) {
+          code = it->second;
+        } else {
+          if (next == tile::kExplosionEnd) next = tile::kMore;
+          if (next == tile::kMoreEnd) next = tile::kMore2;
+          code = static_cast<std::uint8_t>(next++);
+          seen.emplace(t, code);
+          art.tiles.emplace_back(code, t);
+        }
+        art.codes[static_cast<std::size_t>(k)][static_cast<std::size_t>(5 * row + colm)] = code;
+      }
+    }
+  }
+  if (next > 0x100) art.tiles.clear();  // out of room: reported by buildChars
+  return art;
+}
+
+std::string buildChars(assets::ROMs& r) {
+  r.Chars.fill(0);
+  for (const char* p = fontCharacters(); *p; ++p) {
+    TilePic t;
+    if (glyph(*p, t)) storeTile(r, charCode(*p), t);
+  }
+  icons(r);
+  progress(r);
+  bigTitle(r);
+  const ExplosionArt ex = explosionArt();
+  if (ex.tiles.empty()) return "explosion pictures need more tiles than there are\n";
+  // The program draws the explosion with both mirror bits set (colour
+  // 0xC1 + era), so the tiles are stored turned half a turn.
+  for (const auto& [code, pic] : ex.tiles) storeTile(r, code, pic, 0xC0);
+  beamTiles(r);
+  const ShotArt shot = shotArt();
+  if (shot.tiles.size() > 0xF1 - tile1::kShot) return "shot patterns need more tiles than there are\n";
+  for (const auto& [code, pic] : shot.tiles) storeTile(r, 256 + code, pic);
+  return "";
+}
+
+}  // namespace romgen

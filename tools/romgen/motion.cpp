@@ -1,0 +1,196 @@
+// Motion tables of the main image: the five velocity tables, the octant
+// tables of the aim routine, the joystick headings, flight paths,
+// formations and the points where enemies, bosses and the rescue object
+// enter the play field.
+//
+// Heading h flies with the Y step T[h] and the X step T[h - 64], T being
+// speed x cos(2 pi h / 256): heading 0 increases Y (toward the left of the
+// screen), 64 increases X (downward), 128 goes right and 192 up.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "romgen/tables.h"
+
+namespace romgen {
+namespace {
+
+using u8 = std::uint8_t;
+using u16 = std::uint16_t;
+
+constexpr double kPi = 3.14159265358979323846;
+
+double rad(double heading) { return heading * 2.0 * kPi / 256.0; }
+
+// A sound command byte the sound board ignores: 0x21-0x7F or 0xA1-0xFF.
+bool silent(u8 b) { return (b >= 0x21 && b <= 0x7F) || b >= 0xA1; }
+
+void velocity(Image& m, u16 at, double speed, const char* what) {
+  for (int h = 0; h < 256; ++h) {
+    long v = std::lround(speed * 256.0 * std::cos(rad(h)));
+    const u16 a = static_cast<u16>(at + 2 * h);
+    // 0x0A9C, the fraction of entry 209 of the table at 0x08FA, is also the
+    // second command of the program's seven-command sound burst: keep it a
+    // value the sound board ignores (a change of at most a few 1/256 px).
+    if (a == 0x0A9C) {
+      long best = v;
+      for (long d = 0; d < 64; ++d) {
+        if (silent(static_cast<u8>((v + d) & 0xFF))) { best = v + d; break; }
+        if (silent(static_cast<u8>((v - d) & 0xFF))) { best = v - d; break; }
+      }
+      v = best;
+    }
+    m.word(a, static_cast<u16>(static_cast<std::int16_t>(v)), what);
+  }
+}
+
+// Where a ray from the player (Y 120, X 132) toward heading h leaves the
+// play field, a little outside the visible area: Y 0 is just off the right
+// edge and Y 242 just off the left (clear of the off-screen band 247-249);
+// X 8 is the top edge, X 250 the bottom (clear of the band 3-5).
+struct Point { u8 y, x; };
+Point edge(double h) {
+  const double c = std::cos(rad(h)), s = std::sin(rad(h));
+  double t = 1e9;
+  if (c > 1e-9) t = std::min(t, (242.0 - 120.0) / c);
+  if (c < -1e-9) t = std::min(t, 120.0 / -c);
+  if (s > 1e-9) t = std::min(t, (250.0 - 132.0) / s);
+  if (s < -1e-9) t = std::min(t, (132.0 - 8.0) / -s);
+  const double y = std::clamp(120.0 + t * c, 0.0, 242.0);
+  const double x = std::clamp(132.0 + t * s, 8.0, 250.0);
+  return {static_cast<u8>(std::lround(y)), static_cast<u8>(std::lround(x))};
+}
+
+void aim(Image& m) {
+  // Octant bases by index (bit 0 object Y > target Y, bit 1 object X >
+  // target X, bit 2 dX < dY); bit 5 set makes the offset run 31 - q. With
+  // q = 32 x small / large, these give the true heading to within the
+  // linear approximation of the angle inside each octant.
+  m.put(0x3415, {0x21, 0x40, 0xC0, 0xA1, 0x00, 0x61, 0xE1, 0x80}, "octant bases");
+  m.put(0x341D, {32, 96, 224, 160}, "diagonal headings");
+}
+
+void joystick(Image& m) {
+  // Bits 0-3: left, right, up, down. Opposite pairs fall back to one axis.
+  const u8 h[16] = {0, 0, 128, 0, 192, 224, 160, 192, 64, 32, 96, 64, 0, 0, 128, 0};
+  m.put(0x1F2E, std::span<const u8>(h, 16), "joystick headings");
+}
+
+void shotStarts(Image& m) {
+  // The shot leaves from the plane's nose, 9 pixels ahead of its centre.
+  for (int i = 0; i < 32; ++i) {
+    const double a = rad(8.0 * i);
+    const u8 y = static_cast<u8>(std::lround(120.0 + 9.0 * std::cos(a)));
+    const u8 x = static_cast<u8>(std::lround(132.0 + 9.0 * std::sin(a)));
+    m.put(static_cast<u16>(0x2771 + 2 * i), {y, x}, "shot start points");
+  }
+}
+
+// Flight paths in the order they are flown; stored from byte 31 backwards.
+// Codes: 0 the player, 8-11 the points beside, 12-13 the points ahead,
+// 16 keep the target, 17 turn away.
+void paths(Image& m) {
+  auto fill = [](std::vector<u8> v, u8 with) {
+    while (v.size() < 28) v.push_back(with);
+    for (u8 c : {17, 16, 16, 16}) v.push_back(c);
+    v.resize(32);
+    return v;
+  };
+  std::vector<std::vector<u8>> p = {
+      fill({}, 0),                                     // 0 chase
+      fill({13, 13, 12, 12}, 0),                       // 1 cut ahead, then chase
+      fill({8, 9, 9, 8}, 0),                           // 2 one flank
+      fill({10, 11, 11, 10}, 0),                       // 3 the other flank
+      fill({12, 8, 0, 10, 0, 13, 0, 9, 0, 11}, 0),     // 4 weave
+      std::vector<u8>(32, 0),                          // 5 relentless
+      fill({13, 0, 13, 0, 13, 0, 13, 0, 13, 0}, 0),    // 6 lunges ahead
+      fill({9, 0, 11, 0, 9, 0, 11, 0}, 0),             // 7 scissors
+      fill({12, 12, 0, 0, 12, 12, 0, 0}, 0),           // 8 head-on passes
+      fill({16, 16, 16, 16}, 0),                       // 9- formations: hold, then break
+      fill({16, 16, 16, 16, 16, 16, 13, 13}, 0),
+      fill({16, 16, 16, 16, 8, 8, 8}, 0),
+      fill({16, 16, 16, 16, 10, 10, 10}, 0),
+      fill({16, 16, 16, 16, 16, 16, 16, 16}, 0),
+      fill({16, 16, 16, 12, 12, 12}, 0),
+      fill({16, 16, 16, 16, 16, 9, 11, 9, 11}, 0),
+      fill({16, 16, 16, 16, 17}, 16),                  // 16 fly through and away
+      fill({16, 16}, 0),
+  };
+  for (std::size_t k = 0; k < p.size(); ++k) {
+    const u16 at = static_cast<u16>(kPaths + 32 * k);
+    std::vector<u8> stored(p[k].rbegin(), p[k].rend());
+    m.put(at, stored, "flight paths");
+    m.word(static_cast<u16>(0x3438 + 2 * k), at, "flight path pointers");
+  }
+  m.put(0x38D2, {5, 6, 7, 8, 1, 2, 3}, "era-4 path numbers");
+}
+
+void formations(Image& m) {
+  // 16 directions of the player's heading, four start points each, fanned
+  // along the edge ahead of the player: position index 4d + o.
+  for (int d = 0; d < 16; ++d) {
+    m.byte(static_cast<u16>(0x38D9 + d), static_cast<u8>(4 * d), "formation bases");
+    for (int o = 0; o < 4; ++o) {
+      const Point p = edge(16.0 * d + (o - 1.5) * 10.0);
+      m.put(static_cast<u16>(0x38E9 + 2 * (4 * d + o)), {p.y, p.x}, "formation positions");
+    }
+  }
+  // Types 0-7 (2 x era + a random bit): eight (position offset, launch
+  // delay) pairs. No delay is 0, so every member can earn the bonus.
+  const u8 types[8][16] = {
+      {1, 1, 1, 14, 1, 28, 1, 42, 1, 56, 1, 70, 1, 84, 1, 98},   // column
+      {0, 1, 1, 1, 2, 1, 3, 1, 0, 40, 1, 40, 2, 40, 3, 40},      // line abreast, twice
+      {1, 1, 2, 1, 1, 16, 2, 16, 1, 32, 2, 32, 1, 48, 2, 48},    // pairs
+      {1, 1, 2, 1, 0, 12, 3, 12, 1, 36, 2, 36, 0, 48, 3, 48},    // vee
+      {2, 1, 2, 10, 2, 20, 2, 30, 2, 40, 2, 50, 2, 60, 2, 70},   // tight column
+      {0, 1, 1, 1, 2, 1, 3, 1, 0, 30, 1, 30, 2, 30, 3, 30},
+      {0, 1, 3, 1, 0, 20, 3, 20, 0, 40, 3, 40, 0, 60, 3, 60},    // wide pairs
+      {1, 1, 2, 1, 0, 10, 3, 10, 1, 30, 2, 30, 0, 40, 3, 40},
+  };
+  for (int t = 0; t < 8; ++t) m.put(static_cast<u16>(0x397B + 16 * t), std::span<const u8>(types[t], 16), "formation types");
+}
+
+void starts(Image& m) {
+  // 64 start records: the edge point toward heading 4i, flying back in.
+  for (int i = 0; i < 64; ++i) {
+    m.byte(static_cast<u16>(0x39FB + i), static_cast<u8>(i), "single-plane start index");
+    const Point p = edge(4.0 * i);
+    const u16 at = static_cast<u16>(0x3A3B + 4 * i);
+    m.put(at, {p.y, p.x, static_cast<u8>(4 * i + 128)}, "start records");
+  }
+  // Boss and bomber entry by sector s of the player's heading (jittered by
+  // 16 either way): ahead of the player, on the side the boss flies in from.
+  // The boss flies heading 0 (leftward) when the player heads 64-191, so it
+  // then enters at the right edge, otherwise at the left.
+  for (int s = 0; s < 32; ++s) {
+    const double a = 8.0 * s + 4.0;
+    const bool fromRight = a >= 64.0 && a < 192.0;
+    const u8 y = fromRight ? 250 : 234;
+    const double x = std::clamp(132.0 + 110.0 * std::sin(rad(a)), 16.0, 240.0);
+    m.put(static_cast<u16>(0x3C84 + 2 * s), {y, static_cast<u8>(std::lround(x))}, "boss entry points");
+  }
+  // Rescue object: ahead of the player, a little to one side.
+  for (int d = 0; d < 16; ++d) {
+    const Point p = edge(16.0 * d + 10.0);
+    m.put(static_cast<u16>(0x488D + 2 * d), {p.y, p.x}, "rescue entry points");
+  }
+}
+
+}  // namespace
+
+void motionTables(Image& m) {
+  velocity(m, 0x08FA, 2.00, "velocity table 0x08FA");
+  velocity(m, 0x2E3E, 1.75, "velocity table 0x2E3E");
+  velocity(m, 0x59D7, 1.25, "velocity table 0x59D7");
+  velocity(m, 0x5C00, 1.00, "velocity table 0x5C00");
+  velocity(m, 0x5E00, 1.50, "velocity table 0x5E00");
+  aim(m);
+  joystick(m);
+  shotStarts(m);
+  paths(m);
+  formations(m);
+  starts(m);
+  m.put(0x2C1D, {2, 2, 3, 3, 4}, "plane turn rates");
+}
+
+}  // namespace romgen

@@ -1,0 +1,457 @@
+// The sprites (rv4, rv5): every plane is a vector silhouette rotated in
+// code to the heading it shows, so each of the 16 or 32 directions is
+// drawn crisp; mirror bits supply the other three quarter turns. Pixel
+// values: 1 outline / shadow, 2 body colour, 3 highlight.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "romgen/art.h"
+#include "romgen/canvas.h"
+#include "romgen/layout.h"
+
+namespace romgen {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+using Shape = std::vector<Vec>;
+
+struct Part {
+  Shape pts;
+  std::uint8_t v;
+  bool mirror;  // also drawn mirrored across the plane's axis
+};
+
+// Draws parts (a silhouette pointing to +x, about the origin) rotated to
+// screen angle phi, scaled, centred in a w x h canvas, then outlined.
+Canvas drawShip(const std::vector<Part>& parts, double phi, double scale, int w = 16, int h = 16,
+                Vec centre = {8, 8}, bool outline = true) {
+  Canvas c(w, h);
+  for (const Part& p : parts) {
+    c.polygon(place(p.pts, phi, scale, centre), p.v);
+    if (p.mirror) {
+      Shape m;
+      for (const Vec& q : p.pts) m.push_back({q.x, -q.y});
+      c.polygon(place(m, phi, scale, centre), p.v);
+    }
+  }
+  if (outline) c.outline(1);
+  return c;
+}
+
+// Screen angle of heading a: heading 0 points left, 64 down.
+double screenAngle(double heading) { return kPi - heading * 2.0 * kPi / 256.0; }
+
+// ---------------------------------------------------------------- planes
+
+std::vector<Part> playerShape(bool frameB) {
+  (void)frameB;
+  return {
+      {{{-1, -1.2}, {-3.2, -6.6}, {-1.6, -6.6}, {2.2, -1.2}}, 3, true},  // wings
+      {{{-5.4, -0.8}, {-7.0, -3.4}, {-5.8, -3.4}, {-4.2, -0.8}}, 3, true},  // tailplane
+      {{{6.8, 0}, {4.4, -1.5}, {-6.4, -1.1}, {-6.4, 1.1}, {4.4, 1.5}}, 3, false},  // fuselage
+      {{{-2.6, -5.4}, {-3.2, -6.6}, {-1.6, -6.6}, {-1.2, -5.4}}, 2, true},  // red wing tips
+      {{{3.6, -0.7}, {1.6, -0.7}, {1.6, 0.7}, {3.6, 0.7}}, 2, false},      // canopy
+  };
+}
+
+// Era 0: a broad straight-winged prop with a spinner.
+std::vector<Part> era0Shape(bool frameB) {
+  std::vector<Part> s = {
+      {{{1.5, -1}, {1.5, -7.2}, {-1.5, -7.2}, {-1.5, -1}}, 2, true},
+      {{{-5, -0.8}, {-5.5, -3.6}, {-7, -3.6}, {-7, -0.8}}, 2, true},
+      {{{6, 0}, {5, -1.6}, {-7, -1}, {-7, 1}, {5, 1.6}}, 2, false},
+      {{{1, -3}, {1, -6}, {0, -6}, {0, -3}}, 3, true},
+  };
+  if (frameB) s.push_back({{{7.4, -3.5}, {6.6, -3.5}, {6.6, 3.5}, {7.4, 3.5}}, 3, false});
+  else s.push_back({{{7.4, -0.8}, {6.2, -0.8}, {6.2, 0.8}, {7.4, 0.8}}, 3, false});
+  return s;
+}
+
+// Era 1: swept wings and two engines.
+std::vector<Part> era1Shape(bool frameB) {
+  std::vector<Part> s = {
+      {{{3, -1}, {-3.5, -7.4}, {-5, -7.4}, {-2, -1}}, 2, true},
+      {{{-4.5, -0.8}, {-7, -4}, {-7.6, -4}, {-6.4, -0.8}}, 2, true},
+      {{{7, 0}, {5, -1.4}, {-6.8, -0.9}, {-6.8, 0.9}, {5, 1.4}}, 2, false},
+      {{{1.8, -3.2}, {-1.8, -3.2}, {-1.8, -4.6}, {1.8, -4.6}}, 3, true},
+  };
+  const double f = frameB ? 3.4 : 2.4;
+  s.push_back({{{-1.8, -3.4}, {-1.8 - f, -3.9}, {-1.8, -4.4}}, 3, true});
+  return s;
+}
+
+// Era 2: a delta with a long nose.
+std::vector<Part> era2Shape(bool frameB) {
+  std::vector<Part> s = {
+      {{{4, -0.8}, {-5.5, -7}, {-6.5, -7}, {-5, -0.8}}, 2, true},
+      {{{7.2, 0}, {4, -1.3}, {-6.5, -1.3}, {-6.5, 1.3}, {4, 1.3}}, 2, false},
+      {{{-3, -4.5}, {-5.8, -6.4}, {-5.4, -4.5}}, 3, true},
+      {{{3, -0.6}, {0.5, -0.6}, {0.5, 0.6}, {3, 0.6}}, 3, false},
+  };
+  const double f = frameB ? 2.2 : 1.0;
+  s.push_back({{{-6.5, -0.9}, {-6.5 - f, 0}, {-6.5, 0.9}}, 3, false});
+  return s;
+}
+
+// Era 3: a flying wing.
+std::vector<Part> era3Shape() {
+  return {
+      {{{4.5, 0}, {1, -2}, {-3.5, -7.4}, {-5.2, -7.2}, {-3, -2.5}, {-5.5, 0}}, 2, true},
+      {{{3.4, -0.6}, {0.2, -1.6}, {0.2, 0}}, 3, true},
+      {{{-2.6, -5.2}, {-4.6, -6.9}, {-4.2, -5.2}}, 3, true},
+  };
+}
+
+// Missiles: a slim body with fins and a bright tip.
+std::vector<Part> missileShape() {
+  return {
+      {{{5.5, 0}, {3.5, -1}, {-4.5, -1}, {-4.5, 1}, {3.5, 1}}, 2, false},
+      {{{-2.5, -1}, {-5, -3}, {-5.5, -3}, {-4.5, -1}}, 2, true},
+      {{{5.5, 0}, {4, -0.8}, {4, 0.8}}, 3, false},
+      {{{-4.5, -0.6}, {-6.8, 0}, {-4.5, 0.6}}, 3, false},
+  };
+}
+
+// Stores one picture per heading of the first quarter turn of n headings.
+template <typename F>
+void quarter(assets::ROMs& r, int n, F codeOf, const std::vector<Part>& shape, double scale) {
+  const int step = 256 / n;
+  for (int q = 0; q <= n / 4; ++q) {
+    const Canvas c = drawShip(shape, screenAngle(q * step), scale);
+    storeSprite(r, codeOf(q), c, 0x40);
+  }
+}
+
+void planes(assets::ROMs& r) {
+  quarter(r, 32, [](int q) { return spr::kPlayer + q; }, playerShape(false), 1.0);
+  for (int frame = 0; frame < 2; ++frame) {
+    const bool b = frame == 1;
+    quarter(r, 16, [&](int q) { return spr::kEra01 + 8 * frame + q; }, era0Shape(b), 0.98);
+    quarter(r, 16, [&](int q) { return spr::kEra01 + 16 + 8 * frame + q; }, era1Shape(b), 0.98);
+    quarter(r, 32, [&](int q) { return q < 8 ? spr::kEra2 + 8 * frame + q : spr::kEra2 + 16 + 8 * frame; },
+            era2Shape(b), 0.98);
+  }
+  quarter(r, 16, [](int q) { return spr::kEra3 + q; }, era3Shape(), 0.98);
+  quarter(r, 16, [](int q) { return spr::kMissileDir + q; }, missileShape(), 0.95);
+  // Title formation: four planes side by side flying right.
+  for (int i = 0; i < 4; ++i) {
+    const Canvas c = drawShip(playerShape(false), screenAngle(128), 0.95);
+    storeSprite(r, spr::kTitle + i, c, 0x6C);
+  }
+  // Era 4: a spinning drone, four frames.
+  for (int f = 0; f < 4; ++f) {
+    Canvas c(16, 16);
+    c.circle(8, 8, 6.8, 1);
+    c.circle(8, 8, 6.0, 2);
+    for (int k = 0; k < 3; ++k) {
+      const double a = f * kPi / 6 + k * 2 * kPi / 3;
+      c.line({8, 8}, {8 + 5.6 * std::cos(a), 8 + 5.6 * std::sin(a)}, 2.0, 3);
+    }
+    c.circle(8, 8, 2.0, 1);
+    c.circle(8, 8, 1.1, 3);
+    storeSprite(r, spr::kEra4 + f, c, 0x61);
+  }
+}
+
+// -------------------------------------------------------------- big ones
+
+// A 32 x 16 craft facing right (or left), split into its two sprites.
+void storePair(assets::ROMs& r, const Canvas& c, int left, int right, std::uint8_t attr) {
+  storeSprite(r, left, c.crop(0, 0, 16, 16), attr);
+  storeSprite(r, right, c.crop(16, 0, 16, 16), attr);
+}
+
+void smoke(Canvas& c, unsigned seed, int n) {
+  unsigned x = seed;
+  for (int i = 0; i < n; ++i) {
+    x = x * 1103515245u + 12345u;
+    const double px = 4 + (x >> 8) % 24, py = 3 + (x >> 12) % 10;
+    c.circle(px, py, 1.3, 1);
+  }
+}
+
+std::vector<Part> bossShape(int era, bool frameB) {
+  switch (era) {
+    case 0:
+      return {
+          {{{4, -1}, {4, -7.6}, {-2, -7.6}, {-2, -1}}, 2, true},
+          {{{-10, -1}, {-11, -4.5}, {-14, -4.5}, {-14, -1}}, 2, true},
+          {{{13, 0}, {11, -3}, {-14, -1.6}, {-14, 1.6}, {11, 3}}, 2, false},
+          {{{3, -4}, {3, -6.5}, {0, -6.5}, {0, -4}}, 3, true},
+          {{{9, -1.2}, {5, -1.2}, {5, 1.2}, {9, 1.2}}, 3, false},
+          {frameB ? Shape{{15, -6}, {14, -6}, {14, 6}, {15, 6}} : Shape{{15, -1.5}, {13.5, -1.5}, {13.5, 1.5}, {15, 1.5}}, 3, false},
+      };
+    case 1:
+      return {
+          {{{6, -1.5}, {-4, -7.6}, {-7, -7.6}, {-3, -1.5}}, 2, true},
+          {{{-10, -1}, {-13, -5}, {-14.5, -5}, {-13, -1}}, 2, true},
+          {{{14, 0}, {10, -2.6}, {-14, -1.4}, {-14, 1.4}, {10, 2.6}}, 2, false},
+          {{{3, -3.8}, {-2, -3.8}, {-2, -5.8}, {3, -5.8}}, 3, true},
+          {{{-2, -4.1}, {frameB ? -6.5 : -5.0, -4.8}, {-2, -5.5}}, 3, true},
+      };
+    case 2:
+      return {
+          {{{8, -1}, {-10, -7.6}, {-13, -7.6}, {-10, -1}}, 2, true},
+          {{{15, 0}, {9, -2.2}, {-13, -2.2}, {-13, 2.2}, {9, 2.2}}, 2, false},
+          {{{-6, -5.2}, {-12, -7.2}, {-10, -5.2}}, 3, true},
+          {{{7, -1}, {2, -1}, {2, 1}, {7, 1}}, 3, false},
+          {{{-13, -1.4}, {frameB ? -16 : -14.5, 0}, {-13, 1.4}}, 3, false},
+      };
+    default:
+      return {
+          {{{10, 0}, {3, -3}, {-8, -7.6}, {-12, -7.4}, {-7, -3}, {-12, 0}}, 2, true},
+          {{{8, -1}, {2, -2.5}, {2, 0}}, 3, true},
+          {{{-6, -5.6}, {-10.5, -7.2}, {-9, -5.6}}, 3, true},
+          {{{-9, -1.6}, {frameB ? -13.5 : -12, -2.2}, {-9, -2.8}}, 3, true},
+      };
+  }
+}
+
+void bosses(assets::ROMs& r) {
+  for (int e = 0; e < 4; ++e) {
+    const int b = spr::kBoss + 6 * e;
+    const std::uint8_t attr = 0x40;  // facing right; f with bit 7 mirrors it
+    for (int dmg = 0; dmg < 2; ++dmg) {
+      for (int f = 0; f < 2; ++f) {
+        Canvas c = drawShip(bossShape(e, f == 1), 0.0, 1.0, 32, 16, {16, 8});
+        if (dmg) smoke(c, 31u + static_cast<unsigned>(e), 7);
+        // Left half is the tail (e code), right half the nose (d code).
+        storeSprite(r, b + 3 * dmg + f, c.crop(16, 0, 16, 16), attr);
+        if (f == 0) storeSprite(r, b + 3 * dmg + 2, c.crop(0, 0, 16, 16), attr);
+      }
+    }
+  }
+  // Era 4: a saucer, symmetric, lights chasing between two frames.
+  for (int f = 0; f < 2; ++f) {
+    Canvas c(32, 16);
+    c.ellipse(16, 9, 15, 4.6, 2);
+    c.ellipse(16, 6, 7, 4.5, 3);
+    c.ellipse(16, 10.5, 12, 1.6, 1);
+    for (int i = 0; i < 6; ++i) c.circle(4.5 + 4.6 * i, 10.5, 1.0, ((i + f) % 2) ? 3 : 1);
+    c.outline(1);
+    storePair(r, c, spr::kBoss4 + 2 * f, spr::kBoss4 + 2 * f + 1, 0x70);
+  }
+  // Era 1 bomber, facing left as stored; damage n = 3 (fresh) to 0.
+  for (int n = 3; n >= 0; --n) {
+    for (int p = 0; p < 2; ++p) {
+      const std::vector<Part> shape = {
+          {{{5, -1.5}, {2, -7.6}, {-2, -7.6}, {-3, -1.5}}, 2, true},
+          {{{-10, -1}, {-12, -5.5}, {-14.5, -5.5}, {-13.5, -1}}, 2, true},
+          {{{14.5, 0}, {12, -3.4}, {-14, -2}, {-14, 2}, {12, 3.4}}, 2, false},
+          {{{3, -3.6}, {-1, -3.6}, {-1, -5.6}, {3, -5.6}}, 3, true},
+          {p ? Shape{{4.2, -1.5}, {3.5, -1.5}, {3.5, -7.6}, {4.2, -7.6}} : Shape{{4.6, -4}, {3.6, -4}, {3.6, -5.2}, {4.6, -5.2}}, 3, true},
+      };
+      Canvas c = drawShip(shape, kPi, 1.0, 32, 16, {16, 8});
+      if (n < 3) smoke(c, 77u + static_cast<unsigned>(n), 3 * (3 - n));
+      const int code = 172 - 4 * n + 2 * p;
+      storePair(r, c, code, code + 1, 0x6D);
+    }
+  }
+}
+
+// --------------------------------------------------------- explosions
+
+void burst(Canvas& c, double cx, double cy, double scale, int f) {
+  // Frames 0-7: flash, fireball, ring, smoke.
+  const double rads[8] = {2.5, 4.0, 5.5, 6.6, 7.2, 7.4, 7.0, 6.4};
+  const double R = rads[f] * scale;
+  if (f <= 3) {
+    c.circle(cx, cy, R, 1);
+    c.circle(cx, cy, R * 0.75, 2);
+    c.circle(cx, cy, R * (f == 0 ? 0.7 : 0.45), 3);
+  } else if (f <= 5) {
+    c.circle(cx, cy, R, 1);
+    c.circle(cx, cy, R * 0.8, 2);
+    c.circle(cx, cy, R * (f == 4 ? 0.45 : 0.6), 0);
+    c.circle(cx, cy, R * 0.25, f == 4 ? 3 : 1);
+  } else {
+    unsigned x = 5u + static_cast<unsigned>(f);
+    for (int i = 0; i < 9; ++i) {
+      x = x * 1103515245u + 12345u;
+      const double a = ((x >> 8) % 628) / 100.0;
+      const double d = R * (0.4 + ((x >> 16) % 60) / 100.0);
+      c.circle(cx + d * std::cos(a), cy + d * std::sin(a), (f == 6 ? 1.6 : 1.1) * scale, f == 6 && i % 3 == 0 ? 2 : 1);
+    }
+  }
+}
+
+void explosions(assets::ROMs& r) {
+  for (int f = 0; f < 8; ++f) {
+    Canvas c(16, 16);
+    burst(c, 8, 8, 1.0, f);
+    storeSprite(r, spr::kExpl + f, c, 60);
+    Canvas b(32, 16);
+    burst(b, 11, 8, 1.05, f);
+    burst(b, 21, 8, 1.05, (f + 1) % 8 == 0 ? 7 : f);
+    storePair(r, b, spr::kBigExpl + 2 * f, spr::kBigExpl + 2 * f + 1, 61);
+  }
+  // Small bursts (spare, the same bloom at half size).
+  for (int f = 0; f < 5; ++f) {
+    Canvas c(16, 16);
+    burst(c, 8, 8, 0.6, f + 2);
+    storeSprite(r, spr::kSmallBurst + f, c, 0x40);
+  }
+}
+
+// ------------------------------------------------------------- weapons
+
+void weapons(assets::ROMs& r) {
+  {
+    Canvas c(16, 16);
+    c.circle(8, 8, 2.3, 2);
+    c.circle(8, 8, 1.2, 3);
+    storeSprite(r, spr::kBullet, c, 98);
+  }
+  for (int f = 0; f < 8; ++f) {
+    Canvas c(16, 16);
+    const double a = f * kPi / 8;
+    c.line({8 - 4 * std::cos(a), 8 - 4 * std::sin(a)}, {8 + 4 * std::cos(a), 8 + 4 * std::sin(a)}, 1.6, 2);
+    c.line({8 + 4 * std::sin(a), 8 - 4 * std::cos(a)}, {8 - 4 * std::sin(a), 8 + 4 * std::cos(a)}, 1.6, 2);
+    c.circle(8, 8, 2.0, 3);
+    c.outline(1);
+    storeSprite(r, spr::kEra4Bullet + f, c, 68);
+  }
+  for (int f = 0; f < 8; ++f) {
+    Canvas c(16, 16);
+    const double pulse = 3.6 + 0.6 * std::sin(f * kPi / 4);
+    for (int k = 0; k < 8; ++k) {
+      const double a = k * kPi / 4 + f * kPi / 16;
+      c.line({8, 8}, {8 + (pulse + 2.4) * std::cos(a), 8 + (pulse + 2.4) * std::sin(a)}, 1.3, 1);
+    }
+    c.circle(8, 8, pulse, 2);
+    c.circle(7, 7, pulse * 0.4, 3);
+    storeSprite(r, spr::kMine + f, c, 10);
+  }
+  {
+    // A canister, the same turned half a turn (its two attributes differ
+    // by both mirror bits).
+    Canvas c(16, 16);
+    c.ellipse(8, 8, 3.4, 5.2, 2);
+    c.line({4.8, 8}, {11.2, 8}, 1.6, 3);
+    c.line({8, 3}, {8, 13}, 1.0, 3);
+    c.outline(1);
+    storeSprite(r, spr::kDrop, c, 203);
+  }
+}
+
+// ------------------------------------------------------ score pictures
+
+// 3 x 5 digits.
+constexpr const char* kDigits3x5[10] = {
+    "###" "# #" "# #" "# #" "###", " # " "## " " # " " # " "###", "###" "  #" "###" "#  " "###",
+    "###" "  #" "###" "  #" "###", "# #" "# #" "###" "  #" "  #", "###" "#  " "###" "  #" "###",
+    "###" "#  " "###" "# #" "###", "###" "  #" " # " " # " " # ", "###" "# #" "###" "# #" "###",
+    "###" "# #" "###" "  #" "###"};
+
+Canvas scoreText(const std::string& s, int w) {
+  Canvas c(w, 16);
+  const int width = static_cast<int>(s.size()) * 4 - 1;
+  const int x0 = (w - width) / 2;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const int d = s[i] - '0';
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 3; ++x)
+        if (kDigits3x5[d][3 * y + x] == '#') {
+          c.set(x0 + 4 * static_cast<int>(i) + x, 5 + y, 3);
+          c.set(x0 + 4 * static_cast<int>(i) + x, 6 + y, c.at(x0 + 4 * static_cast<int>(i) + x, 6 + y) ? 3 : 2);
+        }
+  }
+  c.outline(1);
+  return c;
+}
+
+void scores(assets::ROMs& r) {
+  storeSprite(r, spr::kRescueScore, scoreText("500", 16), 108);
+  storeSprite(r, spr::kRescueScore + 1, scoreText("1000", 16), 108);
+  storeSprite(r, spr::kRescueScore + 2, scoreText("2000", 16), 108);
+  storeSprite(r, spr::kRescueScore + 3, scoreText("3000", 16), 108);
+  storeSprite(r, spr::kRescueFifth, scoreText("3000", 16), 108);
+  storeSprite(r, spr::kScoreForm, scoreText("2000", 16), 108);
+  storePair(r, scoreText("1500", 32), spr::kScoreBomber, spr::kScoreBomber + 1, 108);
+  storePair(r, scoreText("5000", 32), spr::kScoreBoss, spr::kScoreBoss + 1, 108);
+}
+
+// -------------------------------------------------------- rescue object
+
+void rescue(assets::ROMs& r) {
+  // A striped balloon with a basket, swaying.
+  const double sway[4] = {0.0, 1.2, 0.0, -1.2};
+  for (int f = 0; f < 4; ++f) {
+    Canvas c(16, 16);
+    const double s = sway[f];
+    c.ellipse(8 + s, 6, 5.6, 5.8, 2);
+    c.ellipse(8 + s, 6, 2.2, 5.8, 3);
+    c.line({5 + s, 10.5}, {7, 13}, 0.9, 1);
+    c.line({11 + s, 10.5}, {9, 13}, 0.9, 1);
+    c.polygon({{6.5, 13}, {9.5, 13}, {9.2, 15.5}, {6.8, 15.5}}, 1);
+    storeSprite(r, spr::kRescue + f, c, 117);
+  }
+}
+
+// ---------------------------------------------------------------- clouds
+
+// A cloud from overlapping puffs: lit on top, shaded underneath.
+Canvas cloud(int w, int h, const std::vector<std::array<double, 3>>& puffs) {
+  Canvas c(w, h);
+  for (const auto& p : puffs) c.circle(p[0], p[1], p[2], 1);
+  for (const auto& p : puffs) c.circle(p[0], p[1] - 0.8, p[2] - 1.0, 2);
+  for (const auto& p : puffs) c.circle(p[0] - 0.6, p[1] - 2.0, p[2] - 2.4, 3);
+  return c;
+}
+
+void clouds(assets::ROMs& r) {
+  const int c0 = spr::kCloud;
+  const std::uint8_t day = 0xCC, night = 0x28;
+  const Canvas a = cloud(48, 16, {{8, 10, 5.5}, {16, 8, 7}, {25, 7, 7.5}, {34, 9, 6.5}, {41, 11, 4.5}});
+  storeSprite(r, c0 + 0, a.crop(32, 0, 16, 16), day);
+  storeSprite(r, c0 + 1, a.crop(16, 0, 16, 16), day);
+  storeSprite(r, c0 + 2, a.crop(0, 0, 16, 16), day);
+  const Canvas b = cloud(32, 16, {{9, 10, 5.5}, {17, 8, 6.8}, {25, 10, 5.2}});
+  storeSprite(r, c0 + 3, b.crop(16, 0, 16, 16), day);
+  storeSprite(r, c0 + 4, b.crop(0, 0, 16, 16), day);
+  const Canvas b2 = cloud(32, 16, {{7, 11, 4.5}, {14, 9, 6}, {22, 8, 6.5}, {28, 11, 3.8}});
+  storeSprite(r, c0 + 5, b2.crop(16, 0, 16, 16), day);
+  storeSprite(r, c0 + 6, b2.crop(0, 0, 16, 16), day);
+  storeSprite(r, c0 + 7, cloud(16, 16, {{6, 10, 4.5}, {10, 9, 5}}), day);
+  const Canvas f = cloud(32, 32, {{8, 12, 6}, {17, 9, 7.5}, {25, 13, 6}, {22, 21, 7}, {26, 26, 5}});
+  storeSprite(r, c0 + 8, f.crop(16, 0, 16, 16), day);
+  storeSprite(r, c0 + 9, f.crop(0, 0, 16, 16), day);
+  storeSprite(r, c0 + 10, f.crop(16, 16, 16, 16), day);
+  // Night: thin wisps, star clusters.
+  Canvas w(32, 16);
+  w.ellipse(16, 9, 14, 2.6, 1);
+  w.ellipse(13, 8, 9, 1.6, 2);
+  w.ellipse(20, 10, 7, 1.0, 2);
+  storeSprite(r, c0 + 11, w.crop(16, 0, 16, 16), night);
+  storeSprite(r, c0 + 12, w.crop(0, 0, 16, 16), night);
+  Canvas s1(16, 16);
+  for (auto [x, y, v] : std::vector<std::array<int, 3>>{{2, 3, 3}, {9, 1, 2}, {13, 7, 3}, {6, 9, 2}, {11, 13, 3}, {3, 14, 2}}) {
+    s1.set(x, y, static_cast<std::uint8_t>(v));
+    if (v == 3) { s1.set(x - 1, y, 1); s1.set(x + 1, y, 1); s1.set(x, y - 1, 1); s1.set(x, y + 1, 1); }
+  }
+  storeSprite(r, c0 + 13, s1, night);
+  Canvas s2(16, 16);
+  s2.circle(8, 8, 4.5, 2);
+  s2.circle(9.5, 6.8, 4.0, 0);  // a crescent moon
+  s2.circle(6.2, 9.0, 1.0, 3);
+  s2.set(13, 3, 3);
+  s2.set(2, 13, 3);
+  storeSprite(r, c0 + 14, s2, night);
+}
+
+}  // namespace
+
+std::string buildSprites(assets::ROMs& r) {
+  r.Sprites.fill(0);
+  planes(r);
+  bosses(r);
+  explosions(r);
+  weapons(r);
+  scores(r);
+  rescue(r);
+  clouds(r);
+  return "";
+}
+
+}  // namespace romgen
