@@ -227,8 +227,8 @@ void Renderer::Draw(const game::Game& g, std::span<std::uint8_t> dst) {
 }
 
 // The HUD raster is 0 except under priority tiles, which cover their whole
-// cell; so picture lines [y0, y1) are colour 0 with those cells written
-// straight into them. Map column C is picture lines 8C..8C+7 (flip) or
+// cell; so picture lines [y0, y1) of DrawHUD's picture are colour 0 with
+// those cells written straight into them. Map column C is picture lines 8C..8C+7 (flip) or
 // 248-8C..255-8C.
 void Renderer::hudLines(const game::Game& g, std::uint8_t* d, int y0, int y1) {
   // Colour 0 on the first line, copied to the others.
@@ -270,9 +270,19 @@ void Renderer::hudLines(const game::Game& g, std::uint8_t* d, int y0, int y1) {
   }
 }
 
+// The raster cleared to 0, every priority cell with all 64 pixels (its
+// zero pixels included), no sprites, then the copy into the picture.
 void Renderer::DrawHUD(const game::Game& g, std::span<std::uint8_t> dst) {
   if (dst.size() < kPicBytes) return;
-  hudLines(g, dst.data(), 0, kPicH);
+  raster.fill(0);
+  for (int i = kFirstCell; i < kEndCell; ++i) {
+    const std::uint8_t a = g.cram[i];
+    if (!(a & 0x10)) continue;
+    const Cell& c = cell(g.vram[i], a);
+    std::uint8_t* base = &raster[cellBase(i)];
+    for (int k = 0; k < 8; ++k) std::memcpy(base + k * kPicW, &c.value[k], 8);
+  }
+  blit(g.FlipScreen, dst);
 }
 
 bool Renderer::DrawPlayerHUD(const game::Game& g, int player, std::span<std::uint8_t> dst) {

@@ -86,7 +86,7 @@ class Renderer {
     std::array<std::uint64_t, 8> opaque{};
   };
   const Cell& cell(std::uint8_t code, std::uint8_t attr);
-  // The priority tiles of g on colour 0 into picture lines [y0, y1).
+  // Lines [y0, y1) of DrawHUD's picture, written without the raster.
   void hudLines(const game::Game& g, std::uint8_t* dst, int y0, int y1);
 
   std::array<std::uint32_t, 32> rgba_{};           // pal as packed opaque RGBA pixels
