@@ -3,6 +3,8 @@
 // sound.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "enemies/enemyfix.h"
 
 namespace vantor::game {
@@ -94,6 +96,55 @@ TEST(StageBoss, ReentersWithAtLeastFiveHits) {
   }
 }
 
+// The entry velocity comes from the era's table: Y step into +12/+13 of
+// record 10, X step into +12/+13 of record 11, integer part first.
+TEST(StageBoss, EntrySpeedByEra) {
+  RomFixture f;
+  const std::uint16_t tables[] = {0x59D7, 0x5E00, 0x2E3E, 0x08FA};
+  for (std::uint16_t i = 0; i < 4; ++i) {
+    f.word(tables[i], static_cast<std::uint16_t>(0x0101 * (i + 1)));             // heading 0: Y
+    f.word(static_cast<std::uint16_t>(tables[i] + 2 * 192), static_cast<std::uint16_t>(0xF010 + i));  // X
+  }
+  struct Case {
+    std::uint8_t era;
+    std::uint16_t y, x;
+  } cases[] = {{0, 0x0101, 0xF010}, {1, 0x0202, 0xF011}, {2, 0x0202, 0xF011},
+               {3, 0x0303, 0xF012}, {4, 0x0404, 0xF013}};
+  for (const Case& c : cases) {
+    Game g = enteringBoss(f, c.era);
+    g.wb(cell::PlayerHeading, 100);  // boss heading 0
+    g.stageBoss();
+    ASSERT_EQ(g.rb(cell::Boss), 255) << "era " << int(c.era);
+    EXPECT_EQ(g.rb(0xA8AC), c.y >> 8) << "era " << int(c.era);
+    EXPECT_EQ(g.rb(0xA8AD), c.y & 0xFF) << "era " << int(c.era);
+    EXPECT_EQ(g.rb(0xA8BC), c.x >> 8) << "era " << int(c.era);
+    EXPECT_EQ(g.rb(0xA8BD), c.x & 0xFF) << "era " << int(c.era);
+  }
+}
+
+// In flight the boss adds its velocity and the scroll to its 8.8
+// position; the second sprite follows 16 pixels below at the same X.
+TEST(StageBoss, FlightMovesBothSprites) {
+  Game g = inPlay(RomFixture());
+  g.wb(cell::BossPhase, 255);
+  g.wb(cell::BossHits, 7);
+  g.wb(cell::BulletCooldown, 9);
+  put(g, 10, 255, 100, 100);
+  g.setX(12, 0x01);
+  g.setX(13, 0x80);
+  g.wb(0xA8BC, 0xFF);
+  g.wb(0xA8BD, 0x00);
+  g.ww(cell::ScrollY, 0x0040);
+  g.ww(cell::ScrollX, 0xFFC0);
+  g.stageBoss();
+  EXPECT_EQ(g.rb(0xAA55), 101);  // 100 + 1.5 + 0.25
+  EXPECT_EQ(g.rb(0xA8A3), 0xC0);
+  EXPECT_EQ(g.rb(0xAA24), 98);   // 100 - 1 - 0.25
+  EXPECT_EQ(g.rb(0xA8A5), 0xC0);
+  EXPECT_EQ(g.rb(0xAA57), 117);
+  EXPECT_EQ(g.rb(0xAA26), 98);
+}
+
 TEST(BossGone, EdgesByHeading) {
   struct Case {
     std::uint8_t heading, y, x;
@@ -164,6 +215,75 @@ TEST(BossShoot, PairsAlternateSidesIntoRecords3And4) {
   g.wb(cell::BulletReload, 0);
   g.bossShoot();  // records 3 and 4 both busy
   EXPECT_EQ(g.rb(cell::BossShots), 2);
+}
+
+// Boss bullets fly at twice the slow table in eras 0-1 and twice the
+// bullet table from era 2 on.
+TEST(BossShoot, BulletSpeedByEra) {
+  RomFixture f;
+  f.set(0x341D, {100});  // +24: heading 124
+  f.word(0x59D7 + 2 * 124, 0x0011).word(0x59D7 + 2 * 60, 0x0022);
+  f.word(0x5C00 + 2 * 124, 0x0033).word(0x5C00 + 2 * 60, 0x0044);
+  struct Case {
+    std::uint8_t era;
+    std::uint16_t y, x;
+  } cases[] = {{0, 0x22, 0x44}, {1, 0x22, 0x44}, {2, 0x66, 0x88}, {4, 0x66, 0x88}};
+  for (const Case& c : cases) {
+    Game g = inPlay(f);
+    g.wb(cell::Era, c.era);
+    put(g, 10, 255, 60, 60);
+    g.setY(2, 60);
+    g.setY(0x33, 76);
+    g.wb(cell::AimFarX - 1, 60);
+    g.wb(cell::AimFarX, 60);
+    g.bossShoot();
+    ASSERT_EQ(g.rb(0xA830), 255) << "era " << int(c.era);
+    EXPECT_EQ(g.rw(0xA83A), c.y) << "era " << int(c.era);
+    EXPECT_EQ(g.rw(0xA83C), c.x) << "era " << int(c.era);
+  }
+}
+
+// While the boss explodes it drifts with the world; near the bottom band
+// (Y 237-239) or outside X 32..247 both sprites are hidden, otherwise the
+// second sprite follows. Above 180 the explosion codes run.
+TEST(BossExplode, EdgesAndPictures) {
+  RomFixture f;
+  for (std::uint8_t i = 0; i < 8; ++i) f.set(0x461B + i, {static_cast<std::uint8_t>(0x60 + 2 * i)});
+  struct Case {
+    std::uint8_t state, y, x;
+    bool follows;  // the second sprite takes the boss's X
+    std::uint8_t code1, code2;
+  } cases[] = {
+      {170, 238, 100, false, 255, 255},  {170, 237, 100, false, 255, 255},
+      {170, 239, 100, false, 255, 255},  {170, 236, 100, true, 0x11, 0x12},
+      {170, 240, 100, true, 0x11, 0x12}, {170, 100, 31, false, 255, 255},
+      {170, 100, 32, true, 0x11, 0x12},  {170, 100, 247, true, 0x11, 0x12},
+      {170, 100, 248, false, 255, 255},
+      {200, 100, 100, true, 0x63, 0x62},  // ((200 + 4) / 8) mod 8 = 1
+      {181, 100, 100, true, 0x6F, 0x6E},  // 185 / 8 = 23, mod 8 = 7
+  };
+  for (const Case& c : cases) {
+    Game g = inPlay(f);
+    g.wb(cell::BossPhase, 255);
+    g.wb(cell::BossHits, 0);
+    put(g, 10, c.state, c.y, c.x);
+    g.setY(1, 0x11);
+    g.setY(3, 0x12);
+    g.setY(2, 0x77);
+    g.setY(0x33, 0x77);
+    g.stageBoss();
+    const std::string at = std::to_string(c.state) + " at " + std::to_string(c.y) + "," +
+                           std::to_string(c.x);
+    EXPECT_EQ(g.rb(cell::Boss), c.state - 1) << at;
+    EXPECT_EQ(g.rb(0xAA25), c.code1) << at;
+    EXPECT_EQ(g.rb(0xAA27), c.code2) << at;
+    if (c.y < 237 || c.y > 239) {
+      EXPECT_EQ(g.rb(0xAA57), static_cast<std::uint8_t>(c.y + 16)) << at;
+    } else {
+      EXPECT_EQ(g.rb(0xAA57), 0x77) << at;
+    }
+    EXPECT_EQ(g.rb(0xAA26), c.follows ? c.x : 0x77) << at;
+  }
 }
 
 TEST(BossPicture, DamageLevelsAndEra4Flicker) {
@@ -305,6 +425,57 @@ TEST(Bomber, FireIntoRecord14OrShareRecord4) {
     EXPECT_EQ(g.rb(cell::WeaponCooldown), 50) << c.name;
     EXPECT_EQ(g.rb(cell::BomberShots), 1) << c.name;
   }
+}
+
+// The bomber tests its two sprites in turn against the near box and fires
+// from the first one outside it, aimed 24 steps to alternating sides, at
+// twice the slow table; the bullet gets no heading.
+TEST(Bomber, FiresFromTheFirstSpriteOutsideTheNearBox) {
+  RomFixture f;
+  f.set(0x341D, {40});
+  f.word(0x59D7 + 2 * 64, 0x0100).word(0x59D7 + 2 * 0, 0x0080);    // 40 + 24
+  f.word(0x59D7 + 2 * 16, 0x0030).word(0x59D7 + 2 * 208, 0xFFC0);  // 40 - 24
+  struct Case {
+    std::uint8_t firstY, shots, bulletY;
+    std::uint16_t vy, vx;
+  } cases[] = {
+      {115, 0, 131, 0x0200, 0x0100},  // first sprite inside the box: the second fires
+      {115, 1, 131, 0x0060, 0xFF80},  // odd shot counter: -24
+      {100, 0, 100, 0x0200, 0x0100},  // first sprite outside: it fires
+  };
+  for (const Case& c : cases) {
+    Game g = inPlay(f);
+    g.wb(cell::Era, 1);
+    g.wb(cell::WeaponSlots, 2);
+    g.wb(cell::WeaponNearBox, 10);
+    g.wb(cell::BomberShots, c.shots);
+    put(g, 12, 255, c.firstY, 132);
+    g.setY(2, 132);
+    g.setY(0x33, static_cast<std::uint8_t>(c.firstY + 16));
+    g.wb(cell::AimFarX - 1, c.bulletY);
+    g.wb(cell::AimFarX, 132);
+    g.bossFire();
+    ASSERT_EQ(g.rb(0xA8E0), 255) << int(c.firstY);
+    EXPECT_EQ(g.rb(0xAA5D), c.bulletY) << int(c.firstY);
+    EXPECT_EQ(g.rb(0xAA2C), 132);
+    EXPECT_EQ(g.rw(0xA8EA), c.vy) << int(c.firstY) << " shots " << int(c.shots);
+    EXPECT_EQ(g.rw(0xA8EC), c.vx) << int(c.firstY) << " shots " << int(c.shots);
+    EXPECT_EQ(g.rb(0xA8E2), 0);
+    EXPECT_EQ(g.rb(0xAA2D), 77);
+    EXPECT_EQ(g.rb(0xAA5C), 98);
+    EXPECT_EQ(g.rb(cell::BomberShots), c.shots + 1);
+  }
+  // Both sprites inside the box: no shot.
+  Game g = inPlay(f);
+  g.wb(cell::Era, 1);
+  g.wb(cell::WeaponSlots, 2);
+  g.wb(cell::WeaponNearBox, 30);
+  put(g, 12, 255, 100, 132);
+  g.setY(2, 132);
+  g.setY(0x33, 116);
+  g.bossFire();
+  EXPECT_EQ(g.rb(0xA8E0), 0);
+  EXPECT_TRUE(sounds(g).empty());
 }
 
 TEST(Bomber, EntersTakesFourHitsAndScores) {

@@ -273,6 +273,101 @@ TEST(EnemyBullets, FlyByVelocityAndLeaveAtTheBands) {
   EXPECT_EQ(g.rb(0xA810), 0);  // X 5: off screen
 }
 
+// An era-3 missile flies straight on its launch velocity while +14 runs
+// (no re-aim, no turn), then homes: it re-aims only on the frame whose
+// counter mod 16 is its slot and turns one step a frame.
+TEST(Missiles, StraightStartThenHoming) {
+  RomFixture f;
+  f.set(0x341D, {60});               // aim from the missile onto its own position
+  f.word(0x59D7 + 2 * 51, 0x0080);   // heading 51: Y +0.5, doubled +1
+  f.word(0x59D7 + 2 * 52, 0x0080);
+  for (std::uint8_t i = 0; i < 16; ++i) {
+    f.set(0x3FCA + i, {static_cast<std::uint8_t>(0x90 + i)});
+    f.set(0x3FDA + i, {static_cast<std::uint8_t>(0x20 + i)});
+  }
+  Game g = inPlay(f);
+  g.wb(cell::Era, 3);
+  g.wb(cell::WeaponSlots, 3);
+  put(g, 12, 255, 100, 100);
+  g.setX(1, 50);
+  g.setX(2, 50);
+  g.setX(14, 2);
+  g.ww(0xA8CA, 0x0100);
+  g.wb(cell::FrameCount, 12);  // record 12's re-aim frame
+  for (int i = 0; i < 2; ++i) {
+    g.wb(cell::AimFarX - 1, g.rb(0xAA59));
+    g.wb(cell::AimFarX, g.rb(0xAA28));
+    g.missiles();
+  }
+  EXPECT_EQ(g.rb(0xAA59), 102);
+  EXPECT_EQ(g.rb(0xA8CE), 0);
+  EXPECT_EQ(g.rb(0xA8C1), 50);
+  EXPECT_EQ(g.rb(0xA8C2), 50);
+  g.wb(cell::AimFarX - 1, 102);
+  g.wb(cell::AimFarX, 100);
+  g.missiles();
+  EXPECT_EQ(g.rb(0xA8C1), 60);
+  EXPECT_EQ(g.rb(0xA8C2), 51);
+  EXPECT_EQ(g.rb(0xAA59), 103);
+  EXPECT_EQ(g.rb(0xAA28), 100);
+  EXPECT_EQ(g.rb(0xAA29), 0x93);  // (51 + 8) / 16 = 3
+  EXPECT_EQ(g.rb(0xAA58), 0x23);
+  // Off its frame the aim stays, the turn goes on.
+  g.wb(cell::FrameCount, 13);
+  g.wb(cell::AimFarX, 200);
+  g.missiles();
+  EXPECT_EQ(g.rb(0xA8C1), 60);
+  EXPECT_EQ(g.rb(0xA8C2), 52);
+}
+
+// A mine that is still steering is not freed in the off-screen band; once
+// it flies straight it is.
+TEST(Mines, FreedAtTheBandOnlyWhenFlyingStraight) {
+  RomFixture f;
+  f.word(0x5E00, 0xFF80);  // heading 64: X step -0.5, doubled -1
+  for (std::uint8_t steering : {3, 0}) {
+    Game g = inPlay(f);
+    g.wb(cell::Era, 4);
+    g.wb(cell::WeaponSlots, 3);
+    g.wb(cell::FrameCount, 3);
+    put(g, 13, 255, 100, 6);
+    g.setX(1, 64);
+    g.setX(2, 64);
+    g.setX(4, steering);
+    g.missiles();
+    if (steering != 0) {
+      EXPECT_EQ(g.rb(0xA8D0), 255);
+      EXPECT_EQ(g.rb(0xAA2A), 5);
+      EXPECT_EQ(g.rb(0xA8D4), 2);
+      EXPECT_EQ(g.rb(0xAA2B), 0x51);  // (3 / 2) mod 8 + 0x50
+      EXPECT_EQ(g.rb(0xAA5A), 10);
+    } else {
+      EXPECT_EQ(g.rb(0xA8D0), 0);
+      EXPECT_EQ(g.rb(0xAA2A), 0);
+    }
+  }
+}
+
+// Era-4 bullets cycle through eight pictures, one every two frames; other
+// eras keep the picture they were fired with.
+TEST(EnemyBullets, Era4BulletsAnimate) {
+  struct Case {
+    std::uint8_t era, frame, code, attr;
+  } cases[] = {{4, 6, 0x43, 68}, {4, 7, 0x43, 68}, {4, 16, 0x40, 68}, {4, 30, 0x47, 68},
+               {3, 6, 77, 98}};
+  for (const Case& c : cases) {
+    Game g = inPlay(RomFixture());
+    g.wb(cell::Era, c.era);
+    g.wb(cell::FrameCount, c.frame);
+    put(g, 1, 255, 100, 100);
+    g.setY(1, 77);
+    g.setY(0x30, 98);
+    g.enemyBullets();
+    EXPECT_EQ(g.rb(0xAA13), c.code) << int(c.era) << " " << int(c.frame);
+    EXPECT_EQ(g.rb(0xAA42), c.attr);
+  }
+}
+
 TEST(Missiles, BurstPictures) {
   RomFixture f;
   for (std::uint8_t i = 0; i < 8; ++i) {

@@ -88,6 +88,33 @@ TEST(EnemyPlane, LeavingTheScreenFreesTheRecord) {
   EXPECT_EQ(g.rb(0xAA4B), 0);
 }
 
+// Each era flies through its own velocity table; era 4 alternates two
+// tables every two frames, and a dying plane glides at the slow speed
+// whatever the era.
+TEST(EnemyPlane, FlightTableByEra) {
+  RomFixture f;
+  // Heading 0: the Y step is entry 0 of each table, the X step entry 192 (0).
+  f.word(0x59D7, 0x0100).word(0x5E00, 0x0200).word(0x08FA, 0x0300).word(0x2E3E, 0x0400);
+  struct Case {
+    std::uint8_t era, frame, state, y;
+  } cases[] = {
+      {0, 1, 255, 101}, {1, 1, 255, 102}, {2, 1, 255, 101}, {3, 1, 255, 103},
+      {4, 1, 255, 102},  // frame bit 1 clear: twice the slow table
+      {4, 3, 255, 104},  // frame bit 1 set: the fast table once
+      {1, 1, 50, 101},   {3, 1, 50, 101}, {4, 3, 50, 101},  // gliding wreck
+  };
+  for (const Case& c : cases) {
+    Game g = inPlay(f);
+    g.wb(cell::Era, c.era);
+    g.wb(cell::FrameCount, c.frame);
+    put(g, 5, c.state, 100, 100);
+    g.enemyPlane(0xA850, 0xAA1A);
+    EXPECT_EQ(g.rb(0xAA4B), c.y) << "era " << int(c.era) << " frame " << int(c.frame)
+                                 << " state " << int(c.state);
+    EXPECT_EQ(g.rb(0xAA1A), 100);
+  }
+}
+
 TEST(EnemyPlane, Era2HoldsItsHeadingOneFrameInFour) {
   RomFixture f;
   f.set(0x2C1D, {0, 0, 4});
