@@ -81,18 +81,7 @@ void Centred(Image img, Rect rc, std::string_view text, int scale, std::uint32_t
 
 std::vector<std::string> wrap(std::string_view text, int width) {
   std::vector<std::string> lines;
-  std::string_view rest = text;
-  for (;;) {
-    if (TextWidth(rest) <= width) break;
-    std::size_t cut = std::string_view::npos;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-      if (rest[i] == ' ' && TextWidth(rest.substr(0, i)) <= width) cut = i;
-    }
-    if (cut == std::string_view::npos || cut == 0) break;  // overlong words stay whole
-    lines.emplace_back(rest.substr(0, cut));
-    rest = rest.substr(cut + 1);
-  }
-  lines.emplace_back(rest);
+  forEachLine(text, width, [&](std::string_view line) { lines.emplace_back(line); });
   return lines;
 }
 

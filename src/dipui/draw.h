@@ -48,6 +48,24 @@ int TextWidth(std::string_view text, int scale = 1);
 // wider than that stays whole on its own line.
 std::vector<std::string> wrap(std::string_view text, int width);
 
+// The same lines handed to f as views into text, without allocating.
+template <class F>
+void forEachLine(std::string_view text, int width, F&& f) {
+  std::string_view rest = text;
+  for (;;) {
+    if (TextWidth(rest) <= width) break;
+    // The last space whose preceding part fits.
+    std::size_t cut = std::string_view::npos;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+      if (rest[i] == ' ' && TextWidth(rest.substr(0, i)) <= width) cut = i;
+    }
+    if (cut == std::string_view::npos || cut == 0) break;  // overlong words stay whole
+    f(rest.substr(0, cut));
+    rest = rest.substr(cut + 1);
+  }
+  f(rest);
+}
+
 // Colour-struct forms used by the screen and the panels.
 inline void Fill(Image img, Rect r, Colour c) { Fill(img, r, c.r, c.g, c.b, c.a); }
 inline void Outline(Image img, Rect r, Colour c) { Outline(img, r, c.r, c.g, c.b, c.a); }

@@ -75,6 +75,12 @@ int Screen::rowH() const {
 
 std::vector<Hit> Screen::Hits() const {
   std::vector<Hit> hits;
+  HitsInto(hits);
+  return hits;
+}
+
+void Screen::HitsInto(std::vector<Hit>& hits) const {
+  hits.clear();
   for (int i = 0; i < bankCount(); ++i) {
     const game::Bank& b = Spec->Banks[i];
     for (int j = 1; j <= 8; ++j) {
@@ -101,11 +107,11 @@ std::vector<Hit> Screen::Hits() const {
   hits.push_back({{14, ry, 112, 18}, HitReset});
   hits.push_back({{14, ry + 24, 54, 14}, HitDefaults});
   hits.push_back({{72, ry + 24, 54, 14}, HitClose});
-  return hits;
 }
 
 int Screen::At(int x, int y) const {
-  const std::vector<Hit> hits = Hits();
+  HitsInto(scratch_);
+  const std::vector<Hit>& hits = scratch_;
   for (std::size_t i = 0; i < hits.size(); ++i) {
     const Rect& r = hits[i].R;
     if (r.X <= x && x < r.X + r.W && r.Y <= y && y < r.Y + r.H) return static_cast<int>(i);
@@ -160,13 +166,16 @@ bool Screen::ClickAt(int x, int y) {
   const int i = At(x, y);
   if (i < 0) return false;
   Focus = i;
-  Click(Hits()[i]);
+  const Hit h = scratch_[i];  // filled by At; copied, as a click may redraw
+  Click(h);
   return true;
 }
 
 void Screen::Activate() {
-  const std::vector<Hit> hits = Hits();
-  if (Focus >= 0 && Focus < static_cast<int>(hits.size())) Click(hits[Focus]);
+  HitsInto(scratch_);
+  if (Focus < 0 || Focus >= static_cast<int>(scratch_.size())) return;
+  const Hit h = scratch_[Focus];
+  Click(h);
 }
 
 void Screen::Move(int d) {
@@ -174,7 +183,8 @@ void Screen::Move(int d) {
     Focus = 0;
     return;
   }
-  const int n = static_cast<int>(Hits().size());
+  HitsInto(scratch_);
+  const int n = static_cast<int>(scratch_.size());
   if (n == 0) return;
   Focus = (n + (d + Focus) % n) % n;  // % keeps the dividend's sign
 }
@@ -212,7 +222,8 @@ std::string Screen::switchRange(const game::Field& f) const {
 
 void Screen::Draw(Image img) const {
   if (img.empty()) return;
-  const std::vector<Hit> hits = Hits();
+  HitsInto(scratch_);
+  const std::vector<Hit>& hits = scratch_;
   const int n = static_cast<int>(hits.size());
   const int focus = (Focus >= 0 && Focus < n) ? Focus : -1;
 
@@ -280,10 +291,10 @@ void Screen::Draw(Image img) const {
   // Notes, wrapped to the field column, while they fit above the bottom.
   int y = static_cast<int>(Spec->Fields.size()) * rowH() + 38;
   auto note = [&](std::string_view text) {
-    for (const std::string& line : wrap(text, 244)) {
+    forEachLine(text, 244, [&](std::string_view line) {
       if (y < 209) DrawText(img, 136, y, line, kGrey);
       y += 8;
-    }
+    });
   };
   for (std::string_view t : Spec->Notes) note(t);
   note(kKeysNote);

@@ -49,6 +49,8 @@ struct Screen {
   bool AtDefaults() const;
   bool Pending() const;
   std::vector<Hit> Hits() const;
+  // The same regions into out (its storage reused).
+  void HitsInto(std::vector<Hit>& out) const;
   int At(int x, int y) const;
   void Click(const Hit& h);
   bool ClickAt(int x, int y);
@@ -70,6 +72,9 @@ struct Screen {
   int bankBodyH() const;
   int rowH() const;
   int resetY() const;
+  // Hit regions of the last At or Draw: the storage is reused so that an
+  // open screen does not allocate per frame.
+  mutable std::vector<Hit> scratch_;
 };
 
 }  // namespace vantor::dipui
