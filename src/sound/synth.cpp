@@ -27,6 +27,36 @@ inline double flushTiny(double v) { return std::fabs(v) < 1e-290 ? 0.0 : v; }
 
 }  // namespace
 
+// The square-wave walk of Render for one sample of a silent channel: only
+// the generator's phase (counter and level) matters, so the average is not
+// formed, and the whole periods are counted instead of walked. After the
+// first pass every pass but the last starts at counter 0 and takes one
+// whole period; r - k * period is exact (period and k * period are
+// integers, multiples of the spacing of the doubles near r, and the
+// difference lies between 0 and r), so counter and level end exactly as
+// the walk leaves them. Idle channels (the board's power-on state: tone on,
+// period 1, volume 0) toggle several times a sample: walked, a silent
+// second of audio cost seven times a busy one.
+void Synth::silentSample(ToneGen& g, double period) const {
+  double r = tps_;
+  if (g.counter <= 0) {
+    g.counter += period;
+    g.level = 1.0 - g.level;
+  }
+  const double d = std::min(r, g.counter);
+  g.counter -= d;
+  r -= d;
+  if (r <= 0) return;
+  // k: the whole periods, those with k * period < r.
+  auto k = static_cast<long long>(r / period);
+  while (k > 0 && static_cast<double>(k) * period >= r) --k;
+  while (static_cast<double>(k + 1) * period < r) ++k;
+  r -= static_cast<double>(k) * period;
+  // k whole periods and the final part each begin with an edge.
+  if ((k + 1) % 2 == 1) g.level = 1.0 - g.level;
+  g.counter = period - r;
+}
+
 Synth::Synth(std::span<const std::uint8_t> rom, int rate)
     : b_(rom),
       rate_(static_cast<double>(rate)),
@@ -93,6 +123,9 @@ void Synth::Render(float* stereo, int frames) {
           // No edge inside this sample: the average is the level itself.
           level = g.level;
           g.counter -= tps_;
+        } else if (ch.volume == 0) {
+          silentSample(g, ch.period);
+          level = 0;  // volume 0: the channel adds 0 whatever the average
         } else {
           // Average the square wave over the sample, toggling every
           // `period` units. Bound: each pass either ends the sample or

@@ -69,6 +69,7 @@ class Synth {
   };
 
   void decode();
+  void silentSample(ToneGen& g, double period) const;
 
   std::mutex mu_;
   Board b_;
