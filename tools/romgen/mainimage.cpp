@@ -309,7 +309,7 @@ void difficulty(Image& m) {
   for (int s = 0; s < 8; ++s) {
     auto clamp15 = [](int v) { return static_cast<u8>(v > 15 ? 15 : v); };
     m.put(static_cast<u16>(0x186A + 4 * s),
-          {clamp15(s), clamp15(s + 2), clamp15(s + 4), static_cast<u8>(30 - 2 * s)}, "difficulty start");
+          {clamp15(s), clamp15(s + 2), clamp15(s + 4), static_cast<u8>(24 - 2 * s)}, "difficulty start");
   }
   // One record per (era, level); the level rises every period of play.
   const u16 base = kDiffRecords;

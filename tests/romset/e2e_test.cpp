@@ -1,0 +1,128 @@
+// The whole game on the open ROM set, in-process: the attract sequence
+// with its demonstrations, a one-player game flown by the autopilot through
+// all five eras, game over with initials, and a two-player game. Pictures
+// of what it shows go to the build folder (romset-shots/).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "openset.h"
+
+namespace vantor::romsettest {
+namespace {
+
+const std::string kShots = VANTOR_BINARY_DIR "/romset-shots";
+
+std::string shotPath(const std::string& name) {
+  mkdir(kShots.c_str(), 0755);
+  return kShots + "/" + name + ".png";
+}
+
+TEST(OpenSetPlay, AttractCyclesThroughTitleScoresAndDemonstrations) {
+  auto m = std::make_unique<Machine>();
+  ASSERT_EQ(m->start(), "");
+  auto r = video::Renderer::New(m->roms);
+  std::vector<int> demoEras;
+  int attractEntries = 0;
+  bool sawTitle = false, sawTable = false, inDemo = false;
+  std::uint8_t lastState = 0;
+  for (int f = 0; f < 20000; ++f) {
+    ASSERT_TRUE(m->step()) << m->g.StopMessage();
+    const std::uint8_t st = m->state() & 3;
+    if (st == 1 && lastState != 1) ++attractEntries;
+    lastState = st;
+    // The title: the big letters of text 20 in video RAM.
+    if (st == 1 && m->sub() == 4 && !sawTitle) {
+      sawTitle = true;
+      EXPECT_EQ(shot(*r, m->g, shotPath("title")), "");
+    }
+    if (st == 1 && m->sub() == 6 && !sawTable) {
+      sawTable = true;
+      // Entry 0's rank label "1ST" at 0xA711 in colour 20.
+      EXPECT_EQ(m->g.rb(0xA711), m->g.rb(0x4CB4));
+      EXPECT_EQ(m->g.rb(0xA311), 20);
+      EXPECT_EQ(shot(*r, m->g, shotPath("highscores")), "");
+    }
+    const bool demo = st == 3 && m->g.rb(0xAD30) == 0 && (m->sub() & 0x0F) == 7;
+    if (demo && !inDemo) {
+      demoEras.push_back(m->g.rb(0xAD04));
+      if (demoEras.size() <= 3) {
+        ASSERT_TRUE(m->idle(120));
+        EXPECT_EQ(shot(*r, m->g, shotPath("demo-era" + std::to_string(demoEras.back()))), "");
+      }
+    }
+    inDemo = demo || (st == 3 && inDemo);
+    if (st != 3) inDemo = false;
+  }
+  EXPECT_TRUE(sawTitle);
+  EXPECT_TRUE(sawTable);
+  ASSERT_GE(demoEras.size(), 3u);
+  EXPECT_EQ(demoEras[0], 1);
+  EXPECT_EQ(demoEras[1], 2);
+  EXPECT_EQ(demoEras[2], 3);
+  EXPECT_GE(attractEntries, 4);  // power-on plus a return after every demonstration
+}
+
+}  // namespace
+}  // namespace vantor::romsettest
+
+namespace vantor::romsettest {
+namespace {
+
+// Plays until `done` or `maxFrames`, the autopilot flying; takes pictures
+// of each era, the boss and the beam on the way.
+struct Flight {
+  std::map<std::string, bool> taken;
+  void maybeShot(video::Renderer& r, const Machine& m, const std::string& name) {
+    if (taken[name]) return;
+    taken[name] = true;
+    EXPECT_EQ(shot(r, m.g, shotPath(name)), "");
+  }
+};
+
+TEST(OpenSetPlay, OnePlayerGameClearsStagesAndWrapsTheEras) {
+  auto m = std::make_unique<Machine>();
+  ASSERT_EQ(m->start(kDsw1Lives255), "");
+  auto r = video::Renderer::New(m->roms);
+  ASSERT_TRUE(m->idle(200));
+  ASSERT_TRUE(m->coin());
+  ASSERT_TRUE(m->idle(60));
+  ASSERT_TRUE(m->press(kStart1));
+  Flight fl;
+  int startLevel = -1, maxLevel = -1;
+  bool bonus = false, wrapped = false;
+  std::set<int> eras;
+  int playFrames = 0;
+  for (int f = 0; f < 120000 && !wrapped; ++f) {
+    ASSERT_TRUE(m->step(0xFF, autopilot(m->g, m->frame))) << m->g.StopMessage();
+    const int era = m->g.rb(0xAD04), sub = m->sub() & 0x0F;
+    if ((m->state() & 3) == 3 && sub == 7) {
+      ++playFrames;
+      eras.insert(era);
+      const int level = m->g.rb(0xACC0);
+      if (startLevel < 0) startLevel = level;
+      maxLevel = std::max(maxLevel, level);
+      if (m->g.rb(0xAD03) & 1) bonus = true;
+      const std::string e = "era" + std::to_string(era);
+      if (m->g.rb(0xAD02) < 12 && !fl.taken[e]) fl.maybeShot(*r, *m, e);
+      if (m->g.rb(0xAD0D) && m->g.rb(0xA8A0) == 255 && m->g.rb(0xAA24) > 40 && m->g.rb(0xAA24) < 200 && m->g.rb(0xAA55) > 60 && m->g.rb(0xAA55) < 180)
+        fl.maybeShot(*r, *m, "boss-era" + std::to_string(era));
+    }
+    if (sub == 14 && m->g.rb(0xA9F0) == 1 && m->g.rb(0xA9F2) < 240 && (m->g.rb(0xA9F2) & 1) == 0) fl.maybeShot(*r, *m, "beam");
+    if (m->g.rb(0xAD01) == 6 && era == 0) wrapped = true;
+  }
+  std::printf("frames %d, play frames %d, stage %d, era %d, score %d, levels %d..%d\n", m->frame, playFrames,
+              m->g.rb(0xAD01), m->g.rb(0xAD04), m->g.Score(0), startLevel, maxLevel);
+  for (int k = 1; k <= 8; ++k) std::printf("event %d: %d\n", k, m->count(k));
+  EXPECT_TRUE(wrapped);
+  EXPECT_EQ(eras.size(), 5u);
+  for (int k = 1; k <= 8; ++k) EXPECT_GT(m->count(k), 0) << "event kind " << k;
+  EXPECT_GT(maxLevel, startLevel);
+  EXPECT_TRUE(bonus);
+}
+
+}  // namespace
+}  // namespace vantor::romsettest
