@@ -173,16 +173,16 @@ std::string Encode(const Saved& s) {
 bool Decode(const std::string& text, Saved& out) {
   const Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (j.is_discarded()) return false;
+  // A file that is not an object (a bare null included) is not a record
+  // of figures: treat it as damaged so the lifetime figures survive.
+  if (!j.is_object()) return false;
   Saved s;
-  if (!j.is_null()) {
-    if (!j.is_object()) return false;
-    for (const auto& [key, value] : j.items()) {
-      // "Life2" is tested first only for clarity; the keys differ in length.
-      if (sameKey(key, "Life2")) {
-        if (!decodeCounts(value, s.Life2)) return false;
-      } else if (sameKey(key, "Life")) {
-        if (!decodeCounts(value, s.Life)) return false;
-      }
+  for (const auto& [key, value] : j.items()) {
+    // "Life2" is tested first only for clarity; the keys differ in length.
+    if (sameKey(key, "Life2")) {
+      if (!decodeCounts(value, s.Life2)) return false;
+    } else if (sameKey(key, "Life")) {
+      if (!decodeCounts(value, s.Life)) return false;
     }
   }
   out = s;

@@ -284,7 +284,7 @@ TEST(StatsFile, FailedLoadsChangeNothing) {
   t->Load(dir + "/missing.json");
   for (const char* bad : {"", "{", "{\"Life\": {\"Kills\": 1}", "[1, 2]", "{\"Life\": {\"Kills\": \"many\"}}",
                           "{\"Life\": {\"Kills\": 1.5}}", "{\"Life\": {\"Stage\": 3}}",
-                          "{\"Life\": {\"Kills\": 99999999999}}", "{\"Life\": 5}"}) {
+                          "{\"Life\": {\"Kills\": 99999999999}}", "{\"Life\": 5}", "null", " null "}) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bad;
     t->Load(path);
     EXPECT_EQ(t->LifeP[0].Kills, 77) << bad;
