@@ -233,7 +233,7 @@ void coinsAndScores(Image& m) {
   m.put(0x4E30, {2, 0x02, 0x06}, "bonus lives 20000 60000");
   // High-score table: rank, score low..high (BCD), initials, spare.
   const struct { int score; const char* who; } hs[5] = {
-      {20000, "VAN"}, {15000, "TOR"}, {10000, "SKY"}, {7500, "ACE"}, {5000, "RAY"}};
+      {10000, "VAN"}, {8000, "TOR"}, {6000, "SKY"}, {4000, "ACE"}, {2000, "RAY"}};
   for (int k = 0; k < 5; ++k) {
     auto bcd = [](int v) { return static_cast<u8>(((v / 10) << 4) | (v % 10)); };
     const int s = hs[k].score;
@@ -242,7 +242,7 @@ void coinsAndScores(Image& m) {
            charCode(hs[k].who[0]), charCode(hs[k].who[1]), charCode(hs[k].who[2]), 0x00},
           "high-score table");
   }
-  m.byte(0x08C9, 0x02, "high score top byte (20000)");
+  m.byte(0x08C9, 0x01, "high score top byte (10000)");
   const char* ranks[5] = {"1ST", "2ND", "3RD", "4TH", "5TH"};
   for (int k = 0; k < 5; ++k) {
     m.put(static_cast<u16>(0x4CB4 + 3 * k),

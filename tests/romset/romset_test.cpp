@@ -1,0 +1,395 @@
+// What the generated open ROM set must satisfy for the program to run on
+// it: file names and sizes, the same bytes on every build, jump tables
+// naming routines, texts and tables inside their images, and the data
+// hazards the routines do not guard against.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "game/dips.h"
+#include "openset.h"
+#include "support/romfixture.h"
+
+namespace vantor::romsettest {
+namespace {
+
+class OpenSet : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    roms_ = new assets::ROMs;
+    loadError_ = assets::Load(kOpenSet, *roms_);
+  }
+  static void TearDownTestSuite() { delete roms_; }
+  void SetUp() override { ASSERT_EQ(loadError_, ""); }
+
+  static std::uint8_t b(std::uint16_t a) { return roms_->Main[a]; }
+  static std::uint16_t w(std::uint16_t a) {
+    return static_cast<std::uint16_t>(roms_->Main[a] | (roms_->Main[a + 1] << 8));
+  }
+  static std::uint8_t sb(std::uint16_t a) { return roms_->Sound[a]; }
+  static std::uint16_t sw(std::uint16_t a) {
+    return static_cast<std::uint16_t>(roms_->Sound[a] | (roms_->Sound[a + 1] << 8));
+  }
+
+  static assets::ROMs* roms_;
+  static std::string loadError_;
+};
+assets::ROMs* OpenSet::roms_ = nullptr;
+std::string OpenSet::loadError_;
+
+std::string readAll(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), {}};
+}
+
+TEST_F(OpenSet, FolderAndArchiveHoldTheSameElevenFiles) {
+  auto fromFolder = std::make_unique<assets::ROMs>();
+  ASSERT_EQ(assets::Load(kOpenFolder, *fromFolder), "");
+  for (const auto& f : testing::romFiles(*roms_)) {
+    const std::string disk = readAll(std::string(kOpenFolder) + "/" + f.name);
+    EXPECT_EQ(disk.size(), f.bytes.size()) << f.name;
+    EXPECT_TRUE(std::equal(f.bytes.begin(), f.bytes.end(), disk.begin(),
+                           [](std::uint8_t a, char c) { return a == static_cast<std::uint8_t>(c); }))
+        << f.name;
+  }
+}
+
+TEST_F(OpenSet, GeneratorWritesTheSameBytesEveryTime) {
+  const std::string dir = testing::tempDir("romgen");
+  const std::string cmd = std::string(VANTOR_BINARY_DIR "/tools/vantor-romgen ") + dir;
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const std::string again = readAll(dir + "/ravlin.zip");
+  ASSERT_FALSE(again.empty());
+  EXPECT_EQ(again, readAll(kOpenSet));
+  struct stat st{};
+  ASSERT_EQ(stat((dir + "/ravlin/rv1").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST_F(OpenSet, JumpTablesNameTheRoutinesOfTheirLayouts) {
+  const struct {
+    std::uint16_t table;
+    std::vector<std::uint16_t> routines;
+  } tables[] = {
+      {0x15C8, {0x15E2, 0x15FE}},
+      {0x1659, {0x074B, 0x1734, 0x2D3F, 0x083E, 0x1748, 0x176A, 0x178C, 0x17B9, 0x3252, 0x17E2,
+                0x4B19, 0x17FB, 0x2730}},
+      {0x1806, {0x181E, 0x2CDB, 0x1830, 0x07E6, 0x188A}},
+      {0x0F29, {0x27B1, 0x335E, 0x5BD7, 0x4C75, 0x0774, 0x16AF, 0x5694, 0x1199, 0x330B, 0x08B4,
+                0x18C3, 0x12E2, 0x12FB, 0x4A0F, 0x1323, 0x15B5}},
+  };
+  for (const auto& t : tables) {
+    for (std::size_t i = 0; i < t.routines.size(); ++i) {
+      const std::uint16_t a = w(static_cast<std::uint16_t>(t.table + 2 * i));
+      EXPECT_EQ(a, t.routines[i]) << std::hex << t.table << " entry " << i;
+      EXPECT_NE(game::Game::findRoutine(a), nullptr) << std::hex << a;
+    }
+  }
+}
+
+TEST_F(OpenSet, StateBytesLeadThroughTheLifecycle) {
+  // (address, mask, value): the index each one must select.
+  const struct { std::uint16_t a; std::uint8_t mask, v; } cases[] = {
+      {0x1749, 7, 1},      {0x1736, 3, 2},      {0x16D3, 3, 1},     {0x4A35, 0x0F, 13},
+      {0x2750, 0x0F, 4},   {0x4B52, 0x0F, 1},   {0x0843, 0x0F, 11}, {0x3213, 0xFF, 0},
+      {0x337A, 0xFF, 6},   {0x4902, 0xFF, 5},
+  };
+  for (const auto& c : cases) EXPECT_EQ(b(c.a) & c.mask, c.v) << std::hex << c.a;
+  // play12fb hands over to sub-state 0 (the attract wipe).
+  const std::uint16_t s = static_cast<std::uint16_t>(b(0x4901) + w(0x4902));
+  EXPECT_EQ(static_cast<std::uint8_t>(((s & 0xFF) ^ (s >> 8)) + 0x65), 0);
+  EXPECT_EQ(w(0x0D46), 0x0010);  // shot records are 16 bytes apart
+  EXPECT_GT(b(0x56F0), 1);
+  EXPECT_GE(b(0x0CCD), 1);
+  EXPECT_LE(b(0x0CCD), 28);
+  EXPECT_GT(b(0x0874), 0);
+  EXPECT_LE(b(0x0874), 51);
+}
+
+TEST_F(OpenSet, TextsAreTerminatedRecordsInsideTheImage) {
+  for (int n = 0; n < 32; ++n) {
+    if (n == 24) continue;
+    const std::uint16_t p = w(static_cast<std::uint16_t>(0x0C50 + 2 * n));
+    ASSERT_LT(p + 4, 0x6000) << "text " << n;
+    const std::uint16_t v = w(p);
+    EXPECT_GE(v, 0xA400) << "text " << n;
+    EXPECT_LE(v, 0xA7FF) << "text " << n;
+    int len = 0;
+    while (p + 3 + len < 0x6000 && b(static_cast<std::uint16_t>(p + 3 + len)) != 0xB9) ++len;
+    ASSERT_LT(p + 3 + len, 0x6000) << "text " << n << " has no end";
+    // Characters go right, 0x20 lower each: the last one stays on screen.
+    EXPECT_GE(v - 0x20 * (len - 1), 0xA400 + 0x40) << "text " << n;
+  }
+  // Text 5's page is explosion sound 1, text 20's low byte burst command 4.
+  EXPECT_EQ(w(0x0C5A) >> 8, b(0x0C5B));
+  EXPECT_EQ(w(0x0C78) & 0xFF, b(0x0C78));
+  for (std::uint16_t sel : {0x0B31, 0x15C6, 0x125B}) {
+    EXPECT_LE(b(sel) + (sel == 0x125B), 31) << std::hex << sel;
+    EXPECT_NE(b(sel), 24);
+  }
+}
+
+// The cells (video addresses) of a text.
+std::set<std::uint16_t> cells(const assets::ROMs& r, int n) {
+  auto w = [&](std::uint16_t a) { return static_cast<std::uint16_t>(r.Main[a] | (r.Main[a + 1] << 8)); };
+  const std::uint16_t p = w(static_cast<std::uint16_t>(0x0C50 + 2 * n));
+  std::set<std::uint16_t> out;
+  std::uint16_t v = w(p);
+  for (std::uint16_t q = static_cast<std::uint16_t>(p + 3); r.Main[q] != 0xB9; ++q, v = static_cast<std::uint16_t>(v - 0x20)) out.insert(v);
+  return out;
+}
+
+TEST_F(OpenSet, ErasedTextsCoverTheTextsTheyStandFor) {
+  // (erased text, texts it must cover): play16af erases 9, 14 and 26.
+  const struct { int erased; std::vector<int> covered; } cases[] = {
+      {9, {10}}, {14, {2}}, {26, {27, 28, 29, 30}}, {25, {23}}};
+  for (const auto& c : cases) {
+    const auto big = cells(*roms_, c.erased);
+    for (int n : c.covered) {
+      for (std::uint16_t v : cells(*roms_, n)) EXPECT_TRUE(big.count(v)) << "text " << n << " outside " << c.erased;
+    }
+  }
+  EXPECT_GE(cells(*roms_, 14).size(), 2u);
+}
+
+TEST_F(OpenSet, DigitsLettersAndScoresUseDrawnTiles) {
+  auto blankTile = [&](int code) {
+    for (int i = 0; i < 16; ++i)
+      if (roms_->Chars[16 * code + i]) return false;
+    return true;
+  };
+  for (int d = 0; d < 10; ++d) {
+    EXPECT_FALSE(blankTile(b(static_cast<std::uint16_t>(0x0DCC + d)))) << d;
+    EXPECT_EQ(b(static_cast<std::uint16_t>(0x0DCC + d)), b(static_cast<std::uint16_t>(0x0F06 + d)));
+  }
+  EXPECT_LE(b(0x3246), 15);
+  EXPECT_EQ(b(static_cast<std::uint16_t>(0x0DCC + b(0x3246))), 0xF1);
+  for (int i = 0; i < 27; ++i) EXPECT_FALSE(blankTile(b(static_cast<std::uint16_t>(0x12C7 + i)))) << i;
+  // Score entries 1-15 are BCD; entry 10 is the wipe start / stride bytes.
+  for (int n = 1; n < 16; ++n) {
+    for (int k = 0; k < 3; ++k) {
+      const std::uint8_t v = b(static_cast<std::uint16_t>(0x0D27 + 3 * n + k));
+      EXPECT_TRUE((v & 0x0F) <= 9 && (v >> 4) <= 9) << "entry " << n;
+    }
+  }
+  for (int i = 0; i < 4; ++i) {
+    const int e = b(static_cast<std::uint16_t>(0x484F + i));
+    EXPECT_GE(e, 1);
+    EXPECT_LE(e, 15);
+  }
+}
+
+TEST_F(OpenSet, HighScoresAndBonusLivesAndCoinageMatchTheSwitchNames) {
+  int last = 1 << 30;
+  for (int k = 0; k < 5; ++k) {
+    const std::uint16_t e = static_cast<std::uint16_t>(0x4BB1 + 8 * k);
+    EXPECT_EQ(b(e), k);
+    const int score = ((b(e + 3) >> 4) * 10 + (b(e + 3) & 15)) * 10000 + ((b(e + 2) >> 4) * 10 + (b(e + 2) & 15)) * 100 +
+                      (b(e + 1) >> 4) * 10 + (b(e + 1) & 15);
+    EXPECT_LE(score, last);
+    last = score;
+  }
+  EXPECT_EQ(b(0x08C9), b(0x4BB4));
+  // "10000 50000" and "20000 60000".
+  EXPECT_EQ(std::vector<std::uint8_t>(&roms_->Main[0x4E1B], &roms_->Main[0x4E1E]), (std::vector<std::uint8_t>{2, 0x01, 0x05}));
+  EXPECT_EQ(std::vector<std::uint8_t>(&roms_->Main[0x4E30], &roms_->Main[0x4E33]), (std::vector<std::uint8_t>{2, 0x02, 0x06}));
+  // Coinage: "C COIN(S) N CREDIT(S)" at raw nibble v is entry 15 - v.
+  const game::Field& coinA = game::DIPSpec.Fields[0];
+  for (const game::Setting& s : coinA.Settings) {
+    if (s.Name == "FREE PLAY") continue;
+    int coins = 0, credits = 0;
+    ASSERT_EQ(std::sscanf(std::string(s.Name).c_str(), "%d %*s %d", &coins, &credits), 2) << s.Name;
+    EXPECT_EQ(b(static_cast<std::uint16_t>(0x4B95 + 15 - s.Value)), ((coins - 1) << 4) | credits) << s.Name;
+  }
+}
+
+TEST_F(OpenSet, DifficultyRecordsStayInsideTheirObjectRecords) {
+  for (int s = 0; s < 8; ++s) {
+    for (int i = 0; i < 3; ++i) EXPECT_LE(b(static_cast<std::uint16_t>(0x186A + 4 * s + i)), 15);
+  }
+  for (int idx = 0; idx < 80; ++idx) {
+    const std::uint16_t p = w(static_cast<std::uint16_t>(0x1B04 + 2 * idx));
+    ASSERT_LT(p + 10, 0x6000);
+    const bool era4 = idx >= 64;
+    EXPECT_LE(b(p), 4) << idx;
+    EXPECT_GE(b(p + 4), era4 ? 5 : 1) << idx;
+    EXPECT_LE(b(p + 4), 7) << idx;
+    EXPECT_LE(b(p + 6), 3) << idx;
+  }
+}
+
+TEST_F(OpenSet, EraColoursAndShotPatternsKeepTheirBits) {
+  for (int e = 0; e < 5; ++e) {
+    const std::uint8_t c = b(static_cast<std::uint16_t>(0x0F8E + 2 * e));
+    EXPECT_LE(c, 15);
+    EXPECT_NE(c, b(static_cast<std::uint16_t>(0x0F8E + 2 * ((e + 4) % 5))));
+    for (int i = 0; i < 256; ++i) {
+      const std::uint8_t off = b(static_cast<std::uint16_t>(0x53D4 + 2 * i + 1));
+      if (b(static_cast<std::uint16_t>(0x53D4 + 2 * i)) == 0) continue;
+      EXPECT_EQ(((c & 15) + off) & 0x10, 0) << "pattern " << i;
+    }
+  }
+}
+
+TEST_F(OpenSet, WipeRaysLandAndCoverThePlayField) {
+  const std::uint16_t tx = w(0x32F5), ty = w(0x0B45), target = w(0x14B2);
+  std::set<std::uint16_t> seen;
+  auto plot = [&](std::uint16_t x, std::uint16_t y) {
+    const std::uint8_t a = static_cast<std::uint8_t>(x >> 8), bb = static_cast<std::uint8_t>(y >> 8);
+    const std::uint16_t v = static_cast<std::uint16_t>(0xA400 + 256 * ((a & 0x1F) >> 3) + ((bb + 32 * (a & 0x1F)) & 0xFF));
+    seen.insert(v);
+    return v;
+  };
+  auto step = [](std::uint16_t t, std::uint16_t c) {
+    const std::uint16_t d = static_cast<std::uint16_t>(t - c);
+    return static_cast<std::uint16_t>(((d >> 4) & 0xFF) | ((d & 0x1000) ? 0xFF00 : 0));
+  };
+  std::uint16_t x = w(0x0D45), y = w(0x280C);
+  for (int n = 1; n < 700; ++n) {
+    plot(x, y);
+    const std::uint16_t sx = step(tx, x), sy = step(ty, y);
+    int k = 0;
+    for (; k < 100; ++k) {
+      x = static_cast<std::uint16_t>(x + sx);
+      y = static_cast<std::uint16_t>(y + sy);
+      if (plot(x, y) == target) break;
+    }
+    ASSERT_LT(k, 100) << "ray " << n << " never lands";
+    const std::uint16_t e = w(static_cast<std::uint16_t>(0x0290 + 2 * n));
+    if ((e & 0xFF) == 0) break;
+    x = static_cast<std::uint16_t>((e & 0xFF) << 8);
+    y = static_cast<std::uint16_t>(e & 0xFF00);
+  }
+  for (int l = 2; l <= 29; ++l)
+    for (int c = 4; c <= 30; ++c) EXPECT_TRUE(seen.count(static_cast<std::uint16_t>(0xA400 + 32 * l + c))) << l << "," << c;
+  for (std::uint16_t v : seen) {
+    const int l = (v - 0xA400) / 32, c = (v - 0xA400) % 32;
+    EXPECT_TRUE(l >= 2 && l <= 29 && c >= 4 && c <= 30) << "wipe paints outside the field at " << std::hex << v;
+  }
+}
+
+TEST_F(OpenSet, BeamProfileReturnsToItsStart) {
+  std::uint16_t p = 0x56F1;
+  int records = 0;
+  while (b(p) != 0xFF) {
+    for (int i = 0; i < 15; ++i) EXPECT_LE(b(static_cast<std::uint16_t>(p + i)), 1) << records;
+    p = static_cast<std::uint16_t>(p + 15);
+    ASSERT_LT(p, 0x59D7);
+    ++records;
+  }
+  EXPECT_GT(records, 0);
+}
+
+TEST_F(OpenSet, SpawnTablesStayInsideTheirTables) {
+  for (int d = 0; d < 16; ++d) {
+    for (int t = 0; t < 8; ++t) {
+      for (int m = 0; m < 8; ++m) {
+        const int pos = (b(static_cast<std::uint16_t>(0x38D9 + d)) + b(static_cast<std::uint16_t>(0x397B + 16 * t + 2 * m))) % 128;
+        EXPECT_LE(pos, 72);
+        EXPECT_NE(b(static_cast<std::uint16_t>(0x397B + 16 * t + 2 * m + 1)), 0) << "type " << t;
+      }
+    }
+  }
+  for (int k = 0; k < 18; ++k) {
+    const std::uint16_t p = w(static_cast<std::uint16_t>(0x3438 + 2 * k));
+    ASSERT_LT(p + 32, 0x6000);
+    for (int i = 0; i < 32; ++i) EXPECT_LE(b(static_cast<std::uint16_t>(p + i)), 17) << "path " << k;
+  }
+  for (int i = 0; i < 7; ++i) EXPECT_LE(b(static_cast<std::uint16_t>(0x38D2 + i)), 17);
+  // Start points, entry points: never inside the off-screen bands (Y 247-249,
+  // X 3-5) that would free an object the moment it appears.
+  auto clear = [](int y, int x) { return !(y >= 247 && y <= 249) && !(x >= 3 && x <= 5); };
+  for (int i = 0; i < 64; ++i) EXPECT_TRUE(clear(b(static_cast<std::uint16_t>(0x3A3B + 4 * i)), b(static_cast<std::uint16_t>(0x3A3C + 4 * i)))) << i;
+  for (int i = 0; i < 64; ++i) EXPECT_TRUE(clear(b(static_cast<std::uint16_t>(0x38E9 + 2 * i)), b(static_cast<std::uint16_t>(0x38EA + 2 * i)))) << i;
+  for (int i = 0; i < 16; ++i) EXPECT_TRUE(clear(b(static_cast<std::uint16_t>(0x488D + 2 * i)), b(static_cast<std::uint16_t>(0x488E + 2 * i)))) << i;
+  for (int i = 0; i < 32; ++i) {
+    const int y = b(static_cast<std::uint16_t>(0x3C84 + 2 * i)), x = b(static_cast<std::uint16_t>(0x3C85 + 2 * i));
+    EXPECT_TRUE(x >= 2 && x <= 253 && (y + 16) % 256 >= 3 && (y + 19) % 256 >= 3) << "boss entry " << i;
+  }
+}
+
+TEST_F(OpenSet, VelocityTablesAndAimLookupAgreeOnHeadings) {
+  const struct { std::uint16_t at; double speed; } tables[] = {
+      {0x08FA, 2.0}, {0x2E3E, 1.75}, {0x59D7, 1.25}, {0x5C00, 1.0}, {0x5E00, 1.5}};
+  for (const auto& t : tables) {
+    for (int h = 0; h < 256; ++h) {
+      const double vy = static_cast<std::int16_t>(w(static_cast<std::uint16_t>(t.at + 2 * h))) / 256.0;
+      const double vx = static_cast<std::int16_t>(w(static_cast<std::uint16_t>(t.at + 2 * ((h - 64) & 0xFF)))) / 256.0;
+      EXPECT_NEAR(std::hypot(vy, vx), t.speed, 0.05) << std::hex << t.at << " " << h;
+      const double a = std::atan2(vx, vy) * 128.0 / 3.14159265358979;
+      EXPECT_NEAR(std::remainder(a - h, 256.0), 0.0, 1.0) << std::hex << t.at << " " << h;
+    }
+  }
+  // aimLookup from a sprite at (Y 128, X 128) toward points all round.
+  auto g = std::make_unique<game::Game>();
+  g->SetROM(roms_->Main);
+  g->iy = 0xAA10;
+  g->wb(0xAA10, 128);
+  g->wb(0xAA41, 128);
+  for (int k = 0; k < 64; ++k) {
+    const double a = k * 4.0;
+    const int ty = 128 + static_cast<int>(std::lround(90 * std::cos(a * 3.14159265358979 / 128)));
+    const int tx = 128 + static_cast<int>(std::lround(90 * std::sin(a * 3.14159265358979 / 128)));
+    g->wb(0xAC64, static_cast<std::uint8_t>(ty));
+    g->wb(0xAC65, static_cast<std::uint8_t>(tx));
+    const std::uint8_t h = g->aimLookup(0xAC65);
+    const double truth = std::atan2(tx - 128.0, ty - 128.0) * 128.0 / 3.14159265358979;
+    EXPECT_NEAR(std::remainder(h - truth, 256.0), 0.0, 4.0) << "toward heading " << a;
+  }
+}
+
+TEST_F(OpenSet, SoundImageTablesAreInsideTheImage) {
+  for (std::uint16_t a : {0x042F, 0x0430, 0x0431, 0x052E}) EXPECT_NE(sb(a), 0);
+  for (int i = 0; i < 6; ++i) {
+    const std::uint8_t c = sb(static_cast<std::uint16_t>(0x0B2F + 2 * i));
+    EXPECT_TRUE(c == 0 || (c >= 28 && c <= 32)) << i;
+  }
+  for (int c = 0; c < 5; ++c) {
+    const std::uint16_t r = static_cast<std::uint16_t>(0x03B5 + 10 * c);
+    EXPECT_EQ(sb(r), 1);
+    EXPECT_EQ(sb(r + 1), 1);
+    EXPECT_LT(sw(r + 4) + 60, 0x1000);
+  }
+  // Every sequence of both tunes reaches its end inside the image, naming
+  // only existing note tables, tempos and notes.
+  for (int t = 0; t < 2; ++t) {
+    for (int c = 0; c < 5; ++c) {
+      std::uint16_t p = sw(static_cast<std::uint16_t>(0x0B6E + 10 * t + 2 * c));
+      int steps = 0;
+      bool ended = false;
+      while (!ended && steps++ < 500) {
+        ASSERT_LT(p, 0x1000);
+        const std::uint8_t g = sb(p);
+        if ((g & 0x1F) != 31) {
+          ++p;
+          continue;
+        }
+        const int h = g >> 5;
+        if (h == 4 || h == 5 || h == 7) {
+          ended = true;
+        } else if (h == 6) {
+          p = sw(static_cast<std::uint16_t>(p + 1));
+        } else {
+          const std::uint8_t a = sb(static_cast<std::uint16_t>(p + 1));
+          if (h == 0) {
+            EXPECT_LT(sw(static_cast<std::uint16_t>(0x02CE + 2 * a)) + 60, 0x1000);
+          }
+          if (h == 1) {
+            EXPECT_NE(sb(static_cast<std::uint16_t>(0x0366 + a)), 0);
+          }
+          p = static_cast<std::uint16_t>(p + 2);
+        }
+      }
+      EXPECT_TRUE(ended) << "tune " << t << " channel " << c;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vantor::romsettest
