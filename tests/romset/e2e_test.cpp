@@ -126,3 +126,96 @@ TEST(OpenSetPlay, OnePlayerGameClearsStagesAndWrapsTheEras) {
 
 }  // namespace
 }  // namespace vantor::romsettest
+
+namespace vantor::romsettest {
+namespace {
+
+// One press of the given control bits during initials entry: held over two
+// of the routine's samples (it samples every second frame), then released
+// long enough for the next press to count.
+bool tap(Machine& m, std::uint8_t bits) {
+  for (int i = 0; i < 4; ++i)
+    if (!m.step(0xFF, static_cast<std::uint8_t>(0xFF & ~bits))) return false;
+  return m.idle(8);
+}
+
+TEST(OpenSetPlay, QualifyingScoreTakesInitialsIntoTheTableAndTheAttract) {
+  auto m = std::make_unique<Machine>();
+  ASSERT_EQ(m->start(), "");
+  auto r = video::Renderer::New(m->roms);
+  ASSERT_TRUE(m->idle(200));
+  ASSERT_TRUE(m->coin());
+  ASSERT_TRUE(m->idle(60));
+  ASSERT_TRUE(m->press(kStart1));
+  // Fly until the initials entry (sub-state 10) begins.
+  int f = 0;
+  for (; f < 100000 && !((m->state() & 3) == 3 && (m->sub() & 0x0F) == 10); ++f) {
+    ASSERT_TRUE(m->step(0xFF, autopilot(m->g, m->frame))) << m->g.StopMessage();
+    ASSERT_FALSE((m->state() & 3) == 1 && f > 1000) << "game over without a qualifying score, " << m->g.Score(0);
+  }
+  ASSERT_LT(f, 100000);
+  EXPECT_GT(m->count(game::EventDeath), 2);
+  // C (two steps right), A, then B (one step right).
+  ASSERT_TRUE(tap(*m, kRight));
+  ASSERT_TRUE(tap(*m, kRight));
+  EXPECT_EQ(shot(*r, m->g, shotPath("initials")), "");
+  ASSERT_TRUE(tap(*m, kFire));
+  ASSERT_TRUE(tap(*m, kFire));
+  ASSERT_TRUE(tap(*m, kRight));
+  ASSERT_TRUE(tap(*m, kFire));
+  const std::uint8_t want[3] = {m->g.rb(static_cast<std::uint16_t>(0x12C7 + 2)), m->g.rb(0x12C7),
+                                m->g.rb(static_cast<std::uint16_t>(0x12C7 + 1))};
+  int entry = -1;
+  for (int k = 0; k < 5; ++k) {
+    const std::uint16_t e = static_cast<std::uint16_t>(0xAB08 + 8 * k);
+    if (m->g.rb(e + 4) == want[0] && m->g.rb(e + 5) == want[1] && m->g.rb(e + 6) == want[2]) entry = k;
+  }
+  ASSERT_GE(entry, 0) << "initials not in the table";
+  // Back in the attract sequence, the table shows them on the entry's line.
+  bool shown = false;
+  for (int i = 0; i < 3000 && !shown; ++i) {
+    ASSERT_TRUE(m->step());
+    if ((m->state() & 3) == 1 && m->sub() == 6) {
+      const std::uint16_t v = static_cast<std::uint16_t>(0xA711 + 2 * entry);
+      shown = m->g.rb(v - 480) == want[0] && m->g.rb(v - 512) == want[1] && m->g.rb(v - 544) == want[2];
+      if (shown) {
+        EXPECT_EQ(shot(*r, m->g, shotPath("highscores-after-game")), "");
+      }
+    }
+  }
+  EXPECT_TRUE(shown);
+}
+
+TEST(OpenSetPlay, TwoPlayerGameAlternatesOnDeathsAndShowsBothPanels) {
+  auto m = std::make_unique<Machine>();
+  ASSERT_EQ(m->start(), "");
+  auto r = video::Renderer::New(m->roms);
+  ASSERT_TRUE(m->idle(200));
+  ASSERT_TRUE(m->coin());
+  ASSERT_TRUE(m->coin());
+  ASSERT_TRUE(m->idle(60));
+  ASSERT_TRUE(m->press(kStart2));
+  std::vector<int> turns;
+  bool bothPanels = false, inTurn = false;
+  std::vector<std::uint8_t> frame(video::kFrameBytes), panel(video::kPicBytes);
+  for (int f = 0; f < 100000 && (m->state() & 3) == 3 && m->g.rb(0xAD30); ++f) {
+    ASSERT_TRUE(m->step(0xFF, autopilot(m->g, m->frame))) << m->g.StopMessage();
+    const bool playing = (m->sub() & 0x0F) == 7;
+    if (playing && !inTurn) turns.push_back(m->g.rb(0xAD32));
+    inTurn = playing;
+    if (!bothPanels && playing && turns.size() >= 2 && r->DrawPlayerHUD(m->g, 0, panel) && r->DrawPlayerHUD(m->g, 1, panel)) {
+      bothPanels = true;
+      r->DrawLandscape(m->g, frame);
+      EXPECT_EQ(video::WritePNG(shotPath("landscape-two-players"), frame.data(), video::kFrameW, video::kFrameH), "");
+    }
+  }
+  ASSERT_GE(turns.size(), 3u);
+  EXPECT_EQ(turns[0], 0);
+  EXPECT_EQ(turns[1], 1);
+  EXPECT_EQ(turns[2], 0);
+  EXPECT_TRUE(bothPanels);
+  EXPECT_EQ(m->g.rb(0xAD30), 0);  // the game ended
+}
+
+}  // namespace
+}  // namespace vantor::romsettest

@@ -11,6 +11,7 @@
 
 #include "assets/roms.h"
 #include "game/game.h"
+#include "video/landscape.h"
 #include "video/png.h"
 #include "video/renderer.h"
 
