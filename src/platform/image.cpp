@@ -17,8 +17,15 @@ void Image::Resize(int w, int h) {
 void Image::Clear() { std::fill(pix_.begin(), pix_.end(), std::uint8_t{0}); }
 
 void Image::ReplacePixels(std::span<const std::uint8_t> rgba) {
-  if (rgba.size() != pix_.size()) return;
-  std::memcpy(pix_.data(), rgba.data(), pix_.size());
+  if (rgba.size() != pix_.size() || pix_.empty()) return;
+  // Row by row: for one large block the C library's copy switches to a
+  // string instruction that some processors run over ten times slower
+  // when the destination lies just past the source's offset within a
+  // 4 KB page, and where the heap puts the two buffers decides that (a
+  // landscape frame took 116 instead of 9 microseconds). Rows of the
+  // shell's frames are short enough to stay on the vector copy.
+  const std::size_t row = static_cast<std::size_t>(w_) * 4;
+  for (std::size_t at = 0; at < pix_.size(); at += row) std::memcpy(pix_.data() + at, rgba.data() + at, row);
 }
 
 void Image::DrawImage(const Image& src) {
