@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <map>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "openset.h"
@@ -215,6 +217,65 @@ TEST(OpenSetPlay, TwoPlayerGameAlternatesOnDeathsAndShowsBothPanels) {
   EXPECT_EQ(turns[2], 0);
   EXPECT_TRUE(bothPanels);
   EXPECT_EQ(m->g.rb(0xAD30), 0);  // the game ended
+}
+
+}  // namespace
+}  // namespace vantor::romsettest
+
+namespace vantor::romsettest {
+namespace {
+
+// The loudness of a 48 000 Hz 16-bit stereo WAV file (44-byte header), one
+// value per second.
+std::vector<double> loudness(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::string d((std::istreambuf_iterator<char>(f)), {});
+  std::vector<double> out;
+  if (d.size() < 44) return out;
+  const std::size_t n = (d.size() - 44) / 2;
+  auto at = [&](std::size_t i) {
+    return static_cast<std::int16_t>(static_cast<std::uint8_t>(d[44 + 2 * i]) | (static_cast<std::uint8_t>(d[45 + 2 * i]) << 8));
+  };
+  for (std::size_t s = 0; s + 96000 <= n; s += 96000) {
+    double sum = 0;
+    for (std::size_t i = s; i < s + 96000; ++i) sum += static_cast<double>(at(i)) * at(i);
+    out.push_back(std::sqrt(sum / 96000));
+  }
+  return out;
+}
+
+// vantor-headless on the open set: a coin, a one-player start and a few
+// shots, recorded as sound, with pictures of the statistics frame and the
+// DIP switch screen.
+TEST(OpenSetHeadless, GameStartPlaysTheTuneAndTheEffects) {
+  const std::string exe = VANTOR_BINARY_DIR "/vantor-headless";
+  struct stat st{};
+  if (stat(exe.c_str(), &st) != 0) GTEST_SKIP() << "vantor-headless not built";
+  const std::string keys = kShots + "/gamestart.keys";
+  mkdir(kShots.c_str(), 0755);
+  {
+    std::ofstream k(keys);
+    k << "100 Digit5\n106 -\n160 Digit1\n166 -\n";
+    for (int f = 700; f < 1200; f += 40) k << f << " Z\n" << f + 2 << " -\n";
+  }
+  const std::string wav = kShots + "/gamestart.wav";
+  const std::string cmd = exe + " " + kOpenSet + " --frames=1300 --keys=" + keys + " --wav=" + wav +
+                          " --screenshot=450:" + shotPath("landscape-statistics") + " > /dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const std::vector<double> level = loudness(wav);
+  ASSERT_GE(level.size(), 21u);
+  EXPECT_LT(level[0], 10.0);                    // silence before the coin
+  EXPECT_GT(level[1], 300.0);                   // the coin sound at 1.7 s
+  for (int s = 3; s <= 5; ++s) EXPECT_GT(level[static_cast<std::size_t>(s)], 1000.0) << s;  // the tune
+  EXPECT_GT(*std::max_element(level.begin() + 12, level.begin() + 20), 1000.0);  // shots and explosions
+  // The DIP switch screen, opened with Tab in the attract sequence.
+  const std::string dip = exe + " " + kOpenSet + " --frames=120 --keys=" + kShots + "/dip.keys --screenshot=110:" +
+                          shotPath("dip-screen") + " > /dev/null";
+  {
+    std::ofstream k(kShots + "/dip.keys");
+    k << "60 Tab\n62 -\n";
+  }
+  EXPECT_EQ(std::system(dip.c_str()), 0);
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ void texts(Image& m) {
       {3, 8, 18, col::kPlain, "INSERT COIN"},
       {4, 8, 20, col::kPlain, "TO TAKE OFF"},
       {5, 12, 0, col::kLightBlue, "BEST"},
-      {6, 0, 0, col::kLightBlue, "PILOT-1"},
+      {6, 1, 0, col::kLightBlue, "PILOT-1"},
       {7, 20, 0, col::kLightBlue, "PILOT-2"},
       {8, 19, 31, col::kLightBlue, "CREDIT"},
       {9, 10, 10, col::kPlain, "PILOT 1"},
