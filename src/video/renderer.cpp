@@ -171,6 +171,7 @@ void Renderer::drawSprites(const game::Game& g) {
     const int j0 = top < 0 ? -top : 0;
     const int j1 = top + 16 > kRasterLines ? kRasterLines - top : 16;
     const int k1 = x + 16 > kRasterCols ? kRasterCols - x : 16;
+    if (j0 >= j1 || k1 <= 0) continue;  // wholly above or below the raster
     const std::uint8_t v[4] = {0, static_cast<std::uint8_t>(lut[1] & 0x0F),
                                static_cast<std::uint8_t>(lut[2] & 0x0F),
                                static_cast<std::uint8_t>(lut[3] & 0x0F)};

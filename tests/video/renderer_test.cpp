@@ -136,6 +136,14 @@ TEST_F(RendererTest, SpritesClipAtTheRasterEdgesWithoutWrapping) {
   EXPECT_EQ(count(), 16);
   EXPECT_TRUE(lit(0, 10) && lit(0, 25));
   EXPECT_FALSE(lit(223, 10));
+  // Y 241 and above put the whole sprite above line 0, in either row order.
+  for (std::uint8_t attr : {0x00, 0x80, 0xC0}) {
+    for (int y : {241, 250, 255}) {
+      sprite(*g, 8, 10, 1, attr, static_cast<std::uint8_t>(y));
+      r->Draw(*g, pic);
+      EXPECT_EQ(count(), 0) << y << " attr " << int(attr);
+    }
+  }
 }
 
 TEST_F(RendererTest, SpriteOrientationAndDrawingOrder) {
