@@ -1,5 +1,5 @@
-// Effect programs 1-25: start states, lifetimes, own cells, and the
-// edge rules of effects 1, 3 and 4.
+// Effect programs 1-25: start states, lifetimes, own cells, the turning
+// points of each step, and the edge rules of effects 1, 3 and 4.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -180,6 +180,102 @@ TEST(SoundEffects, Effect4FirstWriteIs0070) {
     periods.push_back(p.period1());
   }
   EXPECT_EQ(periods, (std::vector<std::uint16_t>{0x0070, 0x0080, 0x0090, 0x00A0, 0x0070}));
+}
+
+// Period and amplitude registers of slot 1 at chosen ticks after the
+// start (tick 1 runs the first step): the turning points of each step
+// rule, where a wrong constant, a cell read after instead of before its
+// write, or a test of the old instead of the new counter value shows.
+TEST(SoundEffects, StepCheckpoints) {
+  struct Check {
+    std::uint8_t cmd;
+    int tick;
+    std::uint16_t period;
+    std::uint8_t volume;
+    const char* why;
+  };
+  const Check checks[] = {
+      {2, 18, 0x01B4, 10, "4 + 18 * 24"},
+      {2, 19, 0x0004, 10, "count 0x6E restarts the sweep"},
+      {2, 20, 0x001C, 10, "then + 24 again"},
+      {3, 7, 0x00C0, 9, "every 8th tick only"},
+      {3, 8, 0x0100, 9, "first step + 0x40"},
+      {5, 15, 0x002F, 12, "0x20 + 15"},
+      {5, 16, 0x0020, 11, "(count - 1) AND 15 = 0: next sweep, volume down"},
+      {6, 1, 0x0060, 5, "((0x17 + 0x29) XOR 0x50) AND 0x3F + 0x50"},
+      {6, 16, 0x0050, 6, "volume up when (count - 1) AND 15 = 0"},
+      {7, 21, 0x0150, 7, "21 * 16"},
+      {7, 22, 0x0000, 7, "count 0x17 resets the period"},
+      {7, 23, 0x0010, 7, "then + 16"},
+      {7, 44, 0x0000, 6, "end of the 44-tick cycle: next volume, period 0"},
+      {8, 88, 0x0FCC, 12, "0x80 + 1 + 2 + ... + 88"},
+      {8, 89, 0x0080, 8, "count 0x58: next round 4 lower"},
+      {8, 90, 0x0081, 8, "the increment starts at 1 again"},
+      {9, 1, 0x00C0, 13, "odd counter: no step"},
+      {9, 2, 0x3333, 13, "0x93 + 0x53 = 0xE6, 0xD5 XOR 0xE6 = 0x33, high = low"},
+      {9, 4, 0x0A0A, 13, "0xE6 + 0x53 = 0x39, 0x33 XOR 0x39 = 0x0A"},
+      {9, 32, 0x00C0, 13, "count 0xD1 reinitialises before the volume test"},
+      {9, 64, 0x8585, 12, "first volume step at count 0xC1"},
+      {10, 2, 0x0060, 12, "0x20 + 0x40 on the first (even) step"},
+      {10, 32, 0x0020, 11, "(count - 1) AND 15 = 0: restart10"},
+      {11, 4, 0x003F, 12, "+ 0x20 when (count - 1) AND 3 = 0"},
+      {11, 28, 0x00FF, 12, "0x1F + 7 * 0x20"},
+      {11, 32, 0x001F, 12, "the period byte wraps"},
+      {11, 88, 0x001F, 12, "count 0x61 restarts the sweep"},
+      {11, 92, 0x003F, 12, "and it climbs again"},
+      {12, 1, 0x009F, 15, "odd counter: tone only, 0x37 XOR 0x28 OR 0x80"},
+      {12, 2, 0x00FB, 0xE4, "even: (0x09 XOR 0xFD) AND 0xEF as volume, then the tone"},
+      {13, 1, 0x068E, 15, "((0x27 AND 7) + 8); 0x30 XOR (5 - 71)"},
+      {14, 1, 0x03FB, 15, "odd counter: tone only, e = 0x53 - 88 = -5"},
+      {14, 2, 0x051D, 14, "counter 0xFE has bit 4: volume down; e = 29"},
+      {15, 1, 0x01D7, 12, "(0x97 AND 0x7F) - 64 = -41"},
+      {16, 15, 0x00FE, 10, "0xE0 + 15 * 2"},
+      {16, 16, 0x00C0, 10, "(count - 1) AND 15 = 0: start 32 higher, speed 4"},
+      {16, 17, 0x00C4, 10, "+ 4"},
+      {16, 48, 0x00E0, 10, "restart16 at the end of the cycle"},
+      {17, 1, 0x0000, 15, "odd counter: no step"},
+      {17, 2, 0x8181, 15, "0x45 - 45 = 0x18, 0x99 XOR 0x18 = 0x81 in both bytes"},
+      {17, 64, 0xF9F9, 14, "counter 0xC0: volume down"},
+      {18, 1, 0x013A, 15, "0xFF XOR 0xC5 XOR 0 = 0x3A below 0x80: high byte 1"},
+      {18, 2, 0x014E, 15, "0xFE XOR 0x8A XOR 0x3A (the old period byte)"},
+      {18, 32, 0x0160, 14, "counter 0xE0: volume down"},
+      {19, 1, 0x0163, 15, "0x3D XOR (0x95 - 55)"},
+      {19, 33, 0x0072, 15, "count 16: the closing sweep starts, + 2"},
+      {19, 34, 0x0076, 15, "+ 4"},
+      {19, 47, 0x0160, 15, "0x70 + 2 * (1 + ... + 15)"},
+      {19, 48, 0x0160, 14, "cycle end: volume down, the new base not written"},
+      {20, 1, 0x0155, 15, "0x3D XOR (0x95 - 45)"},
+      {20, 33, 0x0068, 15, "0x38 + 0x30"},
+      {20, 47, 0x0308, 15, "0x38 + 15 * 0x30"},
+      {20, 48, 0x0308, 14, "cycle end"},
+      {21, 4, 0x3333, 13, "every 4th tick, effect 9's figure"},
+      {21, 64, 0x8585, 12, "volume step at count 0xC1"},
+      {21, 224, 0x00C0, 13, "count 0x99: second burst"},
+      {21, 320, 0x00C0, 13, "count 0x81: third burst"},
+      {22, 31, 0x00EA, 9, "0x30 + 31 * 6"},
+      {22, 32, 0x0030, 9, "limit 0xF0 reached: next sweep"},
+      {22, 63, 0x0030, 9, "the second sweep stops 6 lower"},
+      {23, 1, 0x0036, 15, "2 * 0x1B"},
+      {23, 27, 0x0002, 15, "2 * 1"},
+      {23, 28, 0x0036, 15, "step23b: the next sweep starts one shorter"},
+      {23, 29, 0x0034, 15, "2 * 0x1A"},
+      {24, 1, 0x0060, 10, "odd counter: the octave above, 0xC0 SHR 1"},
+      {24, 2, 0x00BF, 10, "even: 0xC0 - 1"},
+      {24, 3, 0x005F, 10, "0xBF SHR 1"},
+      {24, 127, 0x0040, 10, "0x81 SHR 1"},
+      {24, 128, 0x00C0, 10, "0x80 reached: restart at 0xC0"},
+      {25, 3, 0x00C0, 15, "counter not a multiple of 4: nothing"},
+      {25, 4, 0x00C0, 13, "(3 + 5) XOR 5 = 13, below the ceiling 16"},
+      {25, 8, 0x00C0, 0, "(8 + 5) XOR 13 = 0"},
+      {25, 64, 0x00C0, 5, "ceiling 15 from here"},
+  };
+  for (const Check& c : checks) {
+    Probe p;
+    p.send(c.cmd);
+    for (int t = 1; t <= c.tick; ++t) p.b.Tick();
+    EXPECT_EQ(p.period1(), c.period) << "effect " << int(c.cmd) << " tick " << c.tick << ": " << c.why;
+    EXPECT_EQ(p.vol1(), c.volume) << "effect " << int(c.cmd) << " tick " << c.tick << ": " << c.why;
+  }
 }
 
 // Two effects sound on two channels at once and keep to their own
