@@ -46,12 +46,13 @@ void icons(assets::ROMs& r) {
   one.line({2, 1}, {2, 7}, 1.2, 2);
   one.polygon({{2.5, 1}, {7, 2.5}, {2.5, 4.5}}, 3);
   storeTile(r, tile::kStage1, tileOf(one, 0, 0));
-  // Five stages: a tall banner, cells 50 (top) and 51 (anchor, below).
+  // Five stages: two chevrons, one above the other, cells 50 (top) and 51
+  // (anchor, below).
   Canvas five(8, 16);
-  five.line({2, 1}, {2, 15}, 1.2, 2);
-  five.polygon({{2.5, 1}, {7.5, 1}, {6, 4.5}, {7.5, 8}, {2.5, 8}}, 3);
-  five.line({3.5, 3}, {5.5, 3}, 1, 1);
-  five.line({3.5, 5.5}, {5.5, 5.5}, 1, 1);
+  for (double y : {2.0, 9.0}) {
+    five.polygon({{0.5, y + 3.5}, {4, y}, {7.5, y + 3.5}, {7.5, y + 6}, {4, y + 2.5}, {0.5, y + 6}}, 3);
+  }
+  five.outline(1);
   storeTile(r, tile::kFive, tileOf(five, 0, 0));
   storeTile(r, tile::kFive + 1, tileOf(five, 0, 8));
   // Ten stages: a medal, 2 x 2. The anchor column is on the right.

@@ -132,7 +132,7 @@ std::string buildColours(assets::ROMs& r) {
   sg[col::sBomber] = {sBlack, sNavy, sBrown, sPale};
   sg[col::sBoss4] = {sBlack, sNavy, sSteel, sCyan};
   sg[col::sEra2] = {sBlack, sNavy, sPurple, sCyan};
-  sg[col::sEra3] = {sBlack, sNavy, sBrown, sYellow};
+  sg[col::sEra3] = {sBlack, sNavy, sDarkRed, sOrange};
   sg[col::sRescue] = {sBlack, sBrown, sRed, sWhite};
   sg[55] = {sBlack, sWhite, sWhite, sWhite};      // the plane's flash in the beam
   sg[col::sEra0 + 53] = {sBlack, sNavy, sRed, sYellow};
