@@ -196,6 +196,24 @@ TEST(SoundMusic, TuneStartLoadsRecordsAndSlotTable) {
   EXPECT_EQ(p.state(2), 1);
 }
 
+// The slot table decides which channels keep their filter field: a slot
+// marked start-pending runs start(28 + c), which clears the field; a slot
+// marked running goes straight to musicStep and keeps the field the effect
+// before it set.
+TEST(SoundMusic, SlotTableStateDecidesTheFilterField) {
+  SoundRom rom = musicRom();  // slot 1: 28 pending, slot 2: 29 running
+  Probe p(rom);
+  p.send(4);  // filter code 1 on slot 1 (field value 2)
+  p.send(8);  // and on slot 2
+  ASSERT_EQ(p.b.Filter, 2u << 6 | 2u << 8);
+  p.send(26);
+  EXPECT_EQ(p.b.Filter, 2u << 6 | 2u << 8);  // the tick ended at the tune start
+  p.b.Tick();
+  EXPECT_EQ((p.b.Filter >> 6) & 3, 0u);
+  EXPECT_EQ((p.b.Filter >> 8) & 3, 2u);
+  EXPECT_EQ(p.b.Reg[0][2], 0x03);  // slot 2 played its first note at once
+}
+
 // Starting tune 1 while tune 0 plays replaces all slots and all records,
 // effects included.
 TEST(SoundMusic, TuneReplacement) {

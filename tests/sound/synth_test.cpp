@@ -159,6 +159,38 @@ TEST(SoundSynth, LowPassPerChannelField) {
   }
 }
 
+// The low-pass state follows an unfiltered channel too, so a filter
+// switched on under a steady level continues from that level instead of
+// rising from 0; switched on before a fall, it smooths the fall.
+TEST(SoundSynth, LowPassStateFollowsUnfilteredChannels) {
+  SoundRom rom;
+  auto run = [&](bool switchFilter) {
+    Synth s(rom.bytes);
+    render(s, 200);
+    Board& b = s.board();
+    b.Reg[0][7] = 0x38 | 0x01;  // channel A tone off: a constant 1.0
+    b.Reg[0][8] = 15;
+    std::vector<float> out = render(s, 300);
+    if (switchFilter) b.filterWrite(0x8000 | 1 << 6);  // 0.22 uF on channel A
+    const auto steady = render(s, 300);
+    out.insert(out.end(), steady.begin(), steady.end());
+    b.Reg[0][8] = 0;
+    const auto fall = render(s, 3);
+    out.insert(out.end(), fall.begin(), fall.end());
+    return out;
+  };
+  const auto plain = run(false);
+  const auto filtered = run(true);
+  for (int k = 0; k < 600; ++k) ASSERT_EQ(filtered[k], plain[k]) << k;
+  // The fall: unfiltered the sum drops by 0.6 at once, filtered by 0.6
+  // alpha, then 0.6 alpha (1 - alpha).
+  const double alpha = 0.27407;
+  const double h = plain[599];
+  EXPECT_NEAR(plain[600], 0.995 * h - 0.6, 1e-4);
+  EXPECT_NEAR(filtered[600], 0.995 * h - 0.6 * alpha, 1e-4);
+  EXPECT_NEAR(filtered[601], 0.995 * filtered[600] - 0.6 * alpha * (1 - alpha), 1e-4);
+}
+
 TEST(SoundSynth, SilenceDecaysToExactlyZero) {
   SoundRom rom;
   Synth s(rom.bytes);
