@@ -194,6 +194,14 @@ TEST(DrawLandscape, EqualsTheComposedFrame) {
            m.cram[i] = static_cast<std::uint8_t>(rn());
          }
        }},
+      {"turned, random map", [](game::Game& m, const assets::ROMs& ro, std::mt19937& rn) {
+         scene::Machine(m, ro);
+         m.FlipScreen = false;
+         for (int i = 0; i < 1024; ++i) {
+           m.vram[i] = static_cast<std::uint8_t>(rn());
+           m.cram[i] = static_cast<std::uint8_t>(rn());
+         }
+       }},
       {"no game", [](game::Game& m, const assets::ROMs& ro, std::mt19937&) {
          scene::Machine(m, ro);
          m.wb(game::cell::GameActive, 0);
