@@ -141,8 +141,8 @@ void texts(Image& m) {
       {0, 5, 12, col::kYellow, "FLY THE FIVE SKIES"},   // blinks with text 31
       {31, 5, 12, col::kOrange2, "FLY THE FIVE SKIES"},
       {1, 5, 9, col::kCyan, "ARCADE SKY COMBAT"},
-      {3, 8, 18, col::kPlain, "INSERT COIN"},
-      {4, 8, 20, col::kPlain, "TO TAKE OFF"},
+      {3, 7, 18, col::kPlain, "CLEAR EACH SKY"},
+      {4, 5, 20, col::kPlain, "THEN FACE ITS BOSS"},
       {5, 12, 0, col::kLightBlue, "BEST"},
       {6, 1, 0, col::kLightBlue, "PILOT-1"},
       {7, 20, 0, col::kLightBlue, "PILOT-2"},
