@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dipui/draw.h"
 #include "stats/panels.h"
 
 namespace vantor::stats {
@@ -123,6 +124,24 @@ TEST(Panels, TextAndIconsClipAtTheImageEdge) {
   blitIcon(f.img(), icon.view(), 376, -8);
   EXPECT_EQ(f.at(383, 7)[3], 255);
   EXPECT_EQ(f.at(375, 7)[3], 0);
+}
+
+// The panels' drawer and the DIP screen's draw the same pixels: every
+// glyph and the fallback, scales 1-3, partly outside on every side.
+TEST(Panels, TextDrawerMatchesTheDipScreens) {
+  const std::string texts[] = {
+      "0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ", ":-./+,!?%()'*x", "a\xC3\xA9~", "x12,345"};
+  const int places[][2] = {{0, 0}, {-5, -3}, {300, 210}, {-2, 100}, {150, -7}};
+  for (const std::string& text : texts) {
+    for (int scale = 1; scale <= 3; ++scale) {
+      for (const auto& at : places) {
+        Frame a, b;
+        DrawText(a.img(), at[0], at[1], text, 9, 8, 7, 255, scale);
+        dipui::DrawText(b.img(), at[0], at[1], text, 9, 8, 7, 255, scale);
+        ASSERT_EQ(a.pix, b.pix) << text << " scale " << scale << " at " << at[0] << "," << at[1];
+      }
+    }
+  }
 }
 
 }  // namespace
