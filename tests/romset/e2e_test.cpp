@@ -113,6 +113,9 @@ TEST(OpenSetPlay, OnePlayerGameClearsStagesAndWrapsTheEras) {
       if (m->g.rb(0xAD0D) && m->g.rb(0xA8A0) == 255 && m->g.rb(0xAA24) > 40 && m->g.rb(0xAA24) < 200 && m->g.rb(0xAA55) > 60 && m->g.rb(0xAA55) < 180)
         fl.maybeShot(*r, *m, "boss-era" + std::to_string(era));
     }
+    if (sub == 7 && m->g.rb(0xA8F0) == 255 && m->g.rb(0xAA2E) > 40 && m->g.rb(0xAA2E) < 220) fl.maybeShot(*r, *m, "rescue");
+    if (sub == 7 && era == 1 && m->g.rb(0xA8C0) == 255 && m->g.rb(0xAA59) > 40 && m->g.rb(0xAA59) < 200) fl.maybeShot(*r, *m, "bomber");
+    if (sub == 7 && era == 0 && m->g.rb(0xA8C0) == 255 && m->g.rb(0xA8D0) == 255) fl.maybeShot(*r, *m, "dropped-objects");
     if (sub == 14 && m->g.rb(0xA9F0) == 1 && m->g.rb(0xA9F2) < 240 && (m->g.rb(0xA9F2) & 1) == 0) fl.maybeShot(*r, *m, "beam");
     if (m->g.rb(0xAD01) == 6 && era == 0) wrapped = true;
   }

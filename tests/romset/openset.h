@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/gfx.h"
 #include "assets/roms.h"
 #include "game/game.h"
 #include "video/landscape.h"

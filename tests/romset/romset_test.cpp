@@ -393,3 +393,74 @@ TEST_F(OpenSet, SoundImageTablesAreInsideTheImage) {
 
 }  // namespace
 }  // namespace vantor::romsettest
+
+namespace vantor::romsettest {
+namespace {
+
+TEST_F(OpenSet, EveryPictureTheTablesNameIsDrawn) {
+  const auto sprites = assets::DecodeSprites(*roms_);
+  const auto chars = assets::DecodeChars(*roms_);
+  auto spriteDrawn = [&](int code) {
+    for (const auto& row : sprites[static_cast<std::size_t>(code)])
+      for (std::uint8_t p : row)
+        if (p) return true;
+    return false;
+  };
+  auto tileDrawn = [&](int code) {
+    for (const auto& row : chars[static_cast<std::size_t>(code)])
+      for (std::uint8_t p : row)
+        if (p) return true;
+    return false;
+  };
+  std::set<int> codes;
+  auto table = [&](std::uint16_t at, int n, int stride, std::initializer_list<int> adds) {
+    for (int i = 0; i < n; ++i)
+      for (int a : adds) codes.insert((b(static_cast<std::uint16_t>(at + stride * i)) + a) & 0xFF);
+  };
+  table(0x20CE, 32, 1, {0});             // player
+  table(0x2A77, 16, 1, {0, 8, 16, 24});  // eras 0 and 1, two frames
+  table(0x2ABC, 32, 2, {0, 8});          // era 2
+  table(0x2B18, 16, 1, {0});             // era 3
+  table(0x3FCA, 16, 1, {0});             // missiles
+  table(0x2C94, 16, 1, {0});
+  for (std::uint16_t t : {0x3EC3, 0x416E, 0x4183, 0x4094}) table(t, 8, 1, {0});
+  table(0x44F1, 64, 1, {0});             // bosses
+  table(0x461B, 8, 1, {0, 1});           // boss explosion pairs
+  table(0x3C09, 4, 1, {0, 1});           // bomber explosion pairs
+  table(0x47EA, 8, 1, {0});
+  table(0x482D, 4, 1, {0});
+  table(0x3176, 40, 1, {0});             // clouds
+  for (int c : {4, 5, 6, 7, 77, 79, 143, 250, 251, 252, 253, 254}) codes.insert(c);
+  for (int c = 64; c < 72; ++c) codes.insert(c);       // era-4 bullets
+  for (int c = 80; c < 88; ++c) codes.insert(c);       // mines
+  for (int c = 160; c < 176; ++c) codes.insert(c);     // bomber
+  for (int c = 212; c < 220; ++c) codes.insert(c);     // era-4 boss and planes
+  for (int c : codes) EXPECT_TRUE(spriteDrawn(c)) << "sprite " << c;
+  EXPECT_FALSE(spriteDrawn(255));  // the hidden picture
+  // Tiles: every text character but the blank, digits, letters, labels,
+  // icons, progress, explosion pictures and shot sparks.
+  std::set<int> tiles = {1, 9, 10, 11, 12, 19, 35, 36, 37, 38, 50, 51, 206, 207, 208, 209};
+  for (int n = 0; n < 32; ++n) {
+    if (n == 24) continue;
+    const std::uint16_t p = w(static_cast<std::uint16_t>(0x0C50 + 2 * n));
+    for (std::uint16_t q = static_cast<std::uint16_t>(p + 3); b(q) != 0xB9; ++q)
+      if (b(q) != 0xF1) tiles.insert(b(q));
+  }
+  for (int i = 0; i < 10; ++i) tiles.insert(b(static_cast<std::uint16_t>(0x0DCC + i)));
+  for (int i = 0; i < 15; ++i) tiles.insert(b(static_cast<std::uint16_t>(0x4CB4 + i)));
+  for (int i = 0; i < 50; ++i) tiles.insert(b(static_cast<std::uint16_t>(0x087C + i)));
+  for (int i = 0; i < 150; ++i)
+    if (b(static_cast<std::uint16_t>(0x1F76 + i)) != 0x20) tiles.insert(b(static_cast<std::uint16_t>(0x1F76 + i)));
+  for (int i = 0; i < 256; ++i)
+    if (b(static_cast<std::uint16_t>(0x53D4 + 2 * i))) tiles.insert(256 + b(static_cast<std::uint16_t>(0x53D4 + 2 * i)));
+  for (int t : tiles) {
+    // Progress tops for "no kills left over" may be empty by design.
+    if (t >= b(0x087E) && t <= b(0x087E) + 7 && ((t - b(0x087E)) & 3) == 0) continue;
+    EXPECT_TRUE(tileDrawn(t)) << "tile " << t;
+  }
+  // The sky, the blank and what the shot undo leaves are empty in both banks.
+  for (int t : {0x20, 0xF1, 0x120, 0x1F1}) EXPECT_FALSE(tileDrawn(t)) << "tile " << t;
+}
+
+}  // namespace
+}  // namespace vantor::romsettest

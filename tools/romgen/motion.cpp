@@ -158,16 +158,26 @@ void starts(Image& m) {
     const u16 at = static_cast<u16>(0x3A3B + 4 * i);
     m.put(at, {p.y, p.x, static_cast<u8>(4 * i + 128)}, "start records");
   }
-  // Boss and bomber entry by sector s of the player's heading (jittered by
-  // 16 either way): ahead of the player, on the side the boss flies in from.
-  // The boss flies heading 0 (leftward) when the player heads 64-191, so it
-  // then enters at the right edge, otherwise at the left.
+  // Boss and bomber entry by sector s = (h + 16) / 8 or (h - 16) / 8 of the
+  // player's heading h (the frame counter picks the sign): ahead of the
+  // player, on the side the boss flies in from. The boss flies heading 0
+  // (leftward) when h is 64-191 and enters at the right edge, otherwise
+  // heading 128 from the left. A sector reached from headings of both kinds
+  // gets a point in the middle of the top or bottom edge instead, from
+  // which either heading crosses half the screen before it leaves.
+  auto bossHeading = [](int h) { return ((h - 64) & 0x80) ? 128 : 0; };
   for (int s = 0; s < 32; ++s) {
+    const int h1 = (8 * s - 16 + 4) & 0xFF, h2 = (8 * s + 16 + 4) & 0xFF;  // middles of the two ranges
     const double a = 8.0 * s + 4.0;
-    const bool fromRight = a >= 64.0 && a < 192.0;
-    const u8 y = fromRight ? 250 : 234;
-    const double x = std::clamp(132.0 + 110.0 * std::sin(rad(a)), 16.0, 240.0);
-    m.put(static_cast<u16>(0x3C84 + 2 * s), {y, static_cast<u8>(std::lround(x))}, "boss entry points");
+    u8 y, x;
+    if (bossHeading(h1) == bossHeading(h2)) {
+      y = bossHeading(h1) == 0 ? 250 : 234;
+      x = static_cast<u8>(std::lround(std::clamp(132.0 + 110.0 * std::sin(rad(a)), 16.0, 240.0)));
+    } else {
+      y = 120;
+      x = std::sin(rad(a)) > 0 ? 244 : 16;
+    }
+    m.put(static_cast<u16>(0x3C84 + 2 * s), {y, x}, "boss entry points");
   }
   // Rescue object: ahead of the player, a little to one side.
   for (int d = 0; d < 16; ++d) {
