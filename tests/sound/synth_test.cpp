@@ -250,6 +250,30 @@ TEST(SoundSynth, BoardTicksFollowThePSGClock) {
   EXPECT_EQ(t.board().Reg[0][8], 10);  // effect 2 started on the first tick
 }
 
+// The stream does not depend on how the player cuts it into buffers: the
+// tick accumulator, tone generators and filters carry over, and commands
+// queued between buffers are taken by the next board tick either way.
+TEST(SoundSynth, BufferSizesDoNotChangeTheStream) {
+  SoundRom rom;
+  Synth whole(rom.bytes), cut(rom.bytes);
+  for (Synth* s : {&whole, &cut}) {
+    for (std::uint8_t c : {4, 12, 19, 22, 24}) s->Command(c);
+  }
+  const auto want = render(whole, 24000);
+  std::vector<float> got;
+  int n = 0;
+  for (int size : {1, 136, 137, 138, 1, 2, 800, 4095, 3, 7000}) {
+    const auto part = render(cut, size);
+    got.insert(got.end(), part.begin(), part.end());
+    n += size;
+  }
+  const auto rest = render(cut, 24000 - n);
+  got.insert(got.end(), rest.begin(), rest.end());
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) ASSERT_EQ(got[i], want[i]) << i;
+  EXPECT_EQ(whole.Ticks(), cut.Ticks());
+}
+
 TEST(SoundSynth, RenderAllocatesNothing) {
   SoundRom rom;
   Synth s(rom.bytes);
