@@ -97,7 +97,7 @@ TEST(OpenSetPlay, OnePlayerGameClearsStagesAndWrapsTheEras) {
   int startLevel = -1, maxLevel = -1;
   bool bonus = false, wrapped = false;
   std::set<int> eras;
-  int playFrames = 0;
+  int playFrames = 0, dropAge = 0;
   for (int f = 0; f < 120000 && !wrapped; ++f) {
     ASSERT_TRUE(m->step(0xFF, autopilot(m->g, m->frame))) << m->g.StopMessage();
     const int era = m->g.rb(0xAD04), sub = m->sub() & 0x0F;
@@ -113,9 +113,18 @@ TEST(OpenSetPlay, OnePlayerGameClearsStagesAndWrapsTheEras) {
       if (m->g.rb(0xAD0D) && m->g.rb(0xA8A0) == 255 && m->g.rb(0xAA24) > 40 && m->g.rb(0xAA24) < 200 && m->g.rb(0xAA55) > 60 && m->g.rb(0xAA55) < 180)
         fl.maybeShot(*r, *m, "boss-era" + std::to_string(era));
     }
-    if (sub == 7 && m->g.rb(0xA8F0) == 255 && m->g.rb(0xAA2E) > 40 && m->g.rb(0xAA2E) < 220) fl.maybeShot(*r, *m, "rescue");
-    if (sub == 7 && era == 1 && m->g.rb(0xA8C0) == 255 && m->g.rb(0xAA59) > 40 && m->g.rb(0xAA59) < 200) fl.maybeShot(*r, *m, "bomber");
-    if (sub == 7 && era == 0 && m->g.rb(0xA8C0) == 255 && m->g.rb(0xA8D0) == 255) fl.maybeShot(*r, *m, "dropped-objects");
+    auto inView = [&](int k) {
+      const int y = m->g.rb(static_cast<std::uint16_t>(0xAA41 + 2 * k)), x = m->g.rb(static_cast<std::uint16_t>(0xAA10 + 2 * k));
+      return y > 40 && y < 200 && x > 40 && x < 220;
+    };
+    if (sub == 7 && m->g.rb(0xA8F0) == 255 && inView(15)) fl.maybeShot(*r, *m, "rescue");
+    if (sub == 7 && era == 1 && m->g.rb(0xA8C0) == 255 && inView(12)) fl.maybeShot(*r, *m, "bomber");
+    // A dropped object, once it has fallen clear of the plane that dropped it.
+    if (sub == 7 && era == 0 && m->g.rb(0xA8C0) == 255 && inView(12)) {
+      if (++dropAge == 30) fl.maybeShot(*r, *m, "dropped-object");
+    } else {
+      dropAge = 0;
+    }
     if (sub == 14 && m->g.rb(0xA9F0) == 1 && m->g.rb(0xA9F2) < 240 && (m->g.rb(0xA9F2) & 1) == 0) fl.maybeShot(*r, *m, "beam");
     if (m->g.rb(0xAD01) == 6 && era == 0) wrapped = true;
   }

@@ -114,7 +114,7 @@ std::string buildColours(assets::ROMs& r) {
   sg[8] = {sBlack, sDarkRed, sRed, sOrange};
   sg[9] = {sBlack, sDarkGreen, sGreen, sPale};
   sg[10] = {sBlack, sDarkRed, sRed, sYellow};     // mines
-  sg[11] = {sBlack, sNavy, sGreyBlue, sWhite};    // falling objects
+  sg[11] = {sBlack, sNavy, sDarkRed, sYellow};     // falling objects
   sg[col::sCloud] = {sBlack, sGreyBlue, sLight, sWhite};
   sg[13] = fire;
   sg[14] = fire;

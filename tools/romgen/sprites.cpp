@@ -327,9 +327,9 @@ void weapons(assets::ROMs& r) {
     // A canister, the same turned half a turn (its two attributes differ
     // by both mirror bits).
     Canvas c(16, 16);
-    c.ellipse(8, 8, 3.4, 5.2, 2);
-    c.line({4.8, 8}, {11.2, 8}, 1.6, 3);
-    c.line({8, 3}, {8, 13}, 1.0, 3);
+    c.ellipse(8, 8, 4.2, 6.2, 2);
+    c.line({4.2, 8}, {11.8, 8}, 1.8, 3);
+    c.line({8, 2.5}, {8, 13.5}, 1.2, 3);
     c.outline(1);
     storeSprite(r, spr::kDrop, c, 203);
   }
