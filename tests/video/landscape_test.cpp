@@ -1,7 +1,9 @@
 // The landscape frame's rectangles and the right-aligned player block.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <random>
 #include <vector>
 
 #include "video/landscape.h"
@@ -133,6 +135,42 @@ TEST(Landscape, SideWithoutPanelGetsOnlyItsHudCopy) {
     EXPECT_EQ(px(frame, x, y), (Px{0, 0, 0, 255})) << x << "," << y;
   }
   expectFrom(frame, 16, 50, kP1, 8, 16);
+}
+
+// The stage number search against its plain reading, on black panels with
+// a few coloured pixels anywhere: only lines 16-31 from x = 120 count, a
+// pixel with colour counts whatever its alpha, alpha alone does not.
+TEST(Landscape, PlayerBlockSearchesOnlyLines16To31FromColumn120) {
+  std::mt19937 rng(5);
+  const auto hud = coords(kHud);
+  for (int round = 0; round < 200; ++round) {
+    std::vector<std::uint8_t> panel(kPicBytes, 0);
+    const int dots = static_cast<int>(rng() % 4);
+    for (int d = 0; d < dots; ++d) {
+      const int x = 100 + static_cast<int>(rng() % 124), y = static_cast<int>(rng() % 40);
+      std::uint8_t* px = &panel[(y * kPicW + x) * 4];
+      px[rng() % 4] = static_cast<std::uint8_t>(1 + rng() % 255);
+    }
+    int m = 224;
+    for (int y = 16; y < 32; ++y) {
+      for (int x = 120; x < 224; ++x) {
+        const std::uint8_t* px = &panel[(y * kPicW + x) * 4];
+        if ((px[0] || px[1] || px[2]) && x < m) m = x;
+      }
+    }
+    std::vector<std::uint8_t> want(kFrameBytes, 0x33), got(kFrameBytes, 0x33);
+    Image w(want, kFrameW, kFrameH);
+    const ConstImage h(hud, kPicW, kPicH), pn(panel, kPicW, kPicH);
+    blit(w, h, 160, 0, 64, 16, 310, 8);
+    if (m < 224) {
+      const int v = std::min(224 - m, 72);
+      blit(w, pn, 224 - m > 72 ? 152 : m, 16, v, 16, 304 + 76 - v, 28);
+    }
+    blit(w, pn, 8, 16, 48, 16, 320, 50);
+    blit(w, pn, 56, 16, 48, 16, 320, 68);
+    playerBlock(Image(got, kFrameW, kFrameH), h, pn, 160, 0, 64, 16, 304);
+    ASSERT_EQ(got, want) << "round " << round << " m " << m;
+  }
 }
 
 TEST(Blit, ClipsToBothImages) {
