@@ -40,26 +40,29 @@ bool Game::inNearBox(std::uint8_t e) const {
          static_cast<std::uint8_t>(e - Y(0) + 132) < w;
 }
 
+// Finds the first free record (+0 = 0) among `count` records from `first`
+// and writes it and its sprite entry to 0xA991/0xA993, where the new
+// bullet, missile or mine is set up. False when all are busy.
+bool Game::pickFreeRecord(std::uint16_t first, std::uint16_t firstSprite, std::uint8_t count) {
+  for (std::uint16_t i = 0; i < count; ++i) {
+    const std::uint16_t r = static_cast<std::uint16_t>(first + 16 * i);
+    if (rb(r) != 0) continue;
+    ww(NewShotRec, r);
+    ww(NewShotSprite, static_cast<std::uint16_t>(firstSprite + 2 * i));
+    return true;
+  }
+  return false;
+}
+
 // A flying plane fires a bullet at the far lead point when it is its slot's
 // frame, the cooldown has run out, a bullet record is free, it is away from
 // the player and both headings roughly agree.
 void Game::enemyFire() {
   if (X(15) != ((rb(FrameCount) & 7) + 5) || rb(BulletCooldown) != 0) return;
   // Bound: the first 0xA844 bullet records from record 1.
-  const std::uint8_t n = rb(BulletSlots);
-  std::uint16_t rec = 0;
-  std::uint16_t spr = 0;
-  for (std::uint16_t i = 0; i < n; ++i) {
-    const std::uint16_t r = static_cast<std::uint16_t>(Bullets + 16 * i);
-    if (rb(r) == 0) {
-      rec = r;
-      spr = static_cast<std::uint16_t>(SpriteA + 2 + 2 * i);
-      break;
-    }
-  }
-  if (rec == 0) return;
-  ww(NewShotRec, rec);
-  ww(NewShotSprite, spr);
+  if (!pickFreeRecord(Bullets, SpriteA + 2, rb(BulletSlots))) return;
+  const std::uint16_t rec = rw(NewShotRec);
+  const std::uint16_t spr = rw(NewShotSprite);
   if (inNearBox(rb(NearBox))) return;
   const std::uint8_t g = rb(FireWindow);
   const std::uint8_t h = X(2);
@@ -99,20 +102,9 @@ void Game::enemyShot() {
     return;
   }
   // Bound: the first 0xA8C6 records from record 12.
-  const std::uint8_t n = rb(WeaponSlots);
-  std::uint16_t rec = 0;
-  std::uint16_t spr = 0;
-  for (std::uint16_t i = 0; i < n; ++i) {
-    const std::uint16_t r = static_cast<std::uint16_t>(Weapons + 16 * i);
-    if (rb(r) == 0) {
-      rec = r;
-      spr = static_cast<std::uint16_t>(SpriteA + 24 + 2 * i);
-      break;
-    }
-  }
-  if (rec == 0) return;
-  ww(NewShotRec, rec);
-  ww(NewShotSprite, spr);
+  if (!pickFreeRecord(Weapons, SpriteA + 24, rb(WeaponSlots))) return;
+  const std::uint16_t rec = rw(NewShotRec);
+  const std::uint16_t spr = rw(NewShotSprite);
   if (inNearBox(rb(WeaponNearBox))) return;
   const std::uint8_t era = rb(Era);
   if (era == 1 || era > 4) return;  // no second weapon in era 1

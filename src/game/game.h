@@ -383,6 +383,7 @@ struct Game {
   void explosionTick();
   // Enemy fire, missiles and mines (enemy2.cpp).
   bool inNearBox(std::uint8_t e) const;  // current sprite inside the box around (132, 120)
+  bool pickFreeRecord(std::uint16_t first, std::uint16_t firstSprite, std::uint8_t count);
   void enemyFire();
   void enemyShot();
   void enemyBullets();
