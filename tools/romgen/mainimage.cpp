@@ -2,8 +2,7 @@
 // single constant bytes, texts, and the game tables. The routines read all
 // of it by address; where two items fall on the same byte the value chosen
 // serves both, and the Image refuses any pair that disagrees.
-#include <cmath>
-#include <cstdio>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,6 +70,8 @@ void soundBytes(Image& m) {
   m.byte(0x33A0, 0x80, "beam return 2 / explosion 5 (silent)");
   m.byte(0x18FA, 27, "high-score tune");
   m.byte(0x07FE, 0x80, "boss alarm / era explosion (silent)");
+  // Explosion 1 (0x0C5B) is the high byte of text 5's pointer: the text
+  // lies in page 0x11, so it is effect 17, a long noise decay.
   m.byte(0x0855, 19, "explosion 2");
   m.byte(0x1675, 0x80, "explosion 3 (silent)");
   m.byte(0x3270, 2, "player shot");
