@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -89,9 +90,10 @@ struct Running {
   std::unique_ptr<App> a;
   std::vector<std::uint8_t> audio;
 
-  std::string start(std::vector<std::string> args) {
+  std::string start(std::vector<std::string> args, std::optional<std::uint8_t> dsw1 = std::nullopt) {
     StartOptions o;
     o.args = std::move(args);
+    o.dsw1 = dsw1;
     o.userConfig = false;  // no settings files
     a = std::make_unique<App>(host);
     audio.reserve(4 * sound::kFramesPerTick);
@@ -150,56 +152,102 @@ TEST(Alloc, IdleTicksAllocateNothingInEveryLayout) {
   }
 }
 
-// The open ROM set that the build generates: attract, a coin, a
-// one-player start and play with turning and firing, in the landscape
-// (plus) and the portrait layout.
+// The open ROM set that the build generates: attract, coins, a one- or
+// two-player start and play with turning and firing, in the landscape
+// (plus) and the portrait layout; and a game with the default lives played
+// on through deaths, game over and the attract sequence that follows.
 TEST(Alloc, PlayTicksOnTheOpenSetAllocateNothing) {
   const std::string set = std::string(VANTOR_BINARY_DIR) + "/romset/ravlin.zip";
   struct stat st {};
   if (::stat(set.c_str(), &st) != 0) GTEST_SKIP() << "the open ROM set is not built (target romset): " << set;
-  for (const char* layout : {"landscape", "classic"}) {
+  struct Case {
+    const char* name;
+    bool classic;
+    int players;
+    std::optional<std::uint8_t> dsw1;  // empty: the default switches
+    int warmup, counted;  // ticks before counting (a game runs then) and counted
+    bool gameOver;        // the game ends while counting
+  } cases[] = {
+      {"landscape, one player", false, 1, 0x48, 1200, 600, false},
+      {"portrait, one player", true, 1, 0x48, 1200, 600, false},
+      {"landscape, two players", false, 2, 0x48, 1200, 600, false},
+      {"landscape, default lives to game over", false, 1, std::nullopt, 600, 6000, true},
+  };
+  for (const Case& c : cases) {
     Running run;
     std::vector<std::string> args{set};
-    if (std::string(layout) == "classic") args.push_back("-classic");
-    ASSERT_EQ(run.start(args), "") << layout;
-    // The keys of tick t: a coin at 120, start at 200, then turning left
+    if (c.classic) args.push_back("-classic");
+    ASSERT_EQ(run.start(args, c.dsw1), "") << c.name;
+    // The keys of tick t: coins from 120, start at 200, then turning left
     // and right in turns of 90 ticks with the fire button tapped.
-    auto keysAt = [](int t) {
+    auto keysAt = [&c](int t) {
       std::vector<Key> k;
-      if (t >= 120 && t < 126) k.push_back(Key::Digit5);
-      if (t >= 200 && t < 206) k.push_back(Key::Digit1);
+      if ((t >= 120 && t < 126) || (c.players == 2 && t >= 150 && t < 156)) k.push_back(Key::Digit5);
+      if (t >= 200 && t < 206) k.push_back(c.players == 2 ? Key::Digit2 : Key::Digit1);
       if (t >= 300) {
         k.push_back((t / 90) % 2 ? Key::ArrowLeft : Key::ArrowRight);
         if ((t / 4) % 2) k.push_back(Key::Z);
       }
       return k;
     };
+    // The key lists themselves are made outside the counted window.
+    std::vector<std::vector<Key>> keys;
+    for (int t = 0; t < c.warmup + c.counted; ++t) keys.push_back(keysAt(t));
     auto tickAt = [&](int t) {
       run.host.input().keys = {};
-      for (Key k : keysAt(t)) run.host.input().set(k, true);
+      for (Key k : keys[t]) run.host.input().set(k, true);
       const platform::Result r = run.host.Tick(*run.a);
       run.audio.clear();
       run.host.PullAudio(sound::kFramesPerTick, run.audio);
       return r.code;
     };
     int t = 0;
-    for (; t < 1200; ++t) ASSERT_EQ(tickAt(t), platform::Result::Continue) << layout << " tick " << t;
-    ASSERT_NE(run.a->g->rb(0xAD30), 0) << layout << ": no game running";
-    // The key lists themselves are made outside the counted window.
-    std::vector<std::vector<Key>> keys;
-    for (int i = 0; i < 600; ++i) keys.push_back(keysAt(t + i));
+    for (; t < c.warmup; ++t) ASSERT_EQ(tickAt(t), platform::Result::Continue) << c.name << " tick " << t;
+    ASSERT_NE(run.a->g->rb(0xAD30), 0) << c.name << ": no game running";
     long n = 0;
-    for (int i = 0; i < 600; ++i, ++t) {
-      run.host.input().keys = {};
-      for (Key k : keys[i]) run.host.input().set(k, true);
-      n += allocationsOf([&] {
-        run.host.Tick(*run.a);
-        run.audio.clear();
-        run.host.PullAudio(sound::kFramesPerTick, run.audio);
-      });
+    int first = -1;
+    bool ended = false;
+    for (; t < c.warmup + c.counted; ++t) {
+      platform::Result::Code code{};
+      const long a = allocationsOf([&] { code = tickAt(t); });
+      ASSERT_EQ(code, platform::Result::Continue) << c.name << " tick " << t;
+      if (a > 0 && first < 0) first = t;
+      n += a;
+      ended = ended || run.a->g->rb(0xAD30) == 0;
     }
-    EXPECT_EQ(n, 0) << layout << ": allocations in 600 ticks of play";
+    EXPECT_EQ(ended, c.gameOver) << c.name;
+    EXPECT_EQ(n, 0) << c.name << ": allocations in " << c.counted << " ticks, the first at tick " << first;
   }
+}
+
+// The DIP switch screen open, moved through and toggled.
+TEST(Alloc, TicksWithTheDipScreenOpenAllocateNothing) {
+  testing::RomFixture f;
+  f.jump(0x15C8, 0, 0x15B5);
+  const std::string dir = testing::tempDir("alloc");
+  f.writeFolder(dir + "/set");
+  Running run;
+  ASSERT_EQ(run.start({dir + "/set"}), "");
+  for (int t = 0; t < 100; ++t) run.tick();
+  run.host.input().keys = {};
+  run.host.input().set(Key::Tab, true);
+  run.host.Tick(*run.a);
+  ASSERT_TRUE(run.a->dip->Open);
+  const Key moves[] = {Key::ArrowDown, Key::ArrowDown, Key::ArrowRight, Key::ArrowUp, Key::ArrowLeft};
+  std::vector<Key> keys;
+  for (int t = 0; t < 400; ++t) keys.push_back(moves[(t / 20) % 5]);
+  long n = 0;
+  for (int t = 0; t < 400; ++t) {
+    run.host.input().keys = {};
+    if (t % 20 < 2) run.host.input().set(keys[t], true);
+    n += allocationsOf([&] {
+      run.host.Tick(*run.a);
+      run.audio.clear();
+      run.host.PullAudio(sound::kFramesPerTick, run.audio);
+    });
+    ASSERT_TRUE(run.a->dip->Open) << "tick " << t;
+  }
+  EXPECT_EQ(n, 0) << "allocations in 400 ticks with the DIP screen open";
 }
 
 }  // namespace
