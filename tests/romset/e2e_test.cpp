@@ -212,24 +212,34 @@ TEST(OpenSetPlay, TwoPlayerGameAlternatesOnDeathsAndShowsBothPanels) {
   ASSERT_TRUE(m->coin());
   ASSERT_TRUE(m->idle(60));
   ASSERT_TRUE(m->press(kStart2));
-  std::vector<int> turns;
+  // After each death while the other player still has lives, the next
+  // turn is the other player's.
+  int switches = 0, expectPlayer = -1;
+  std::size_t seen = 0;
   bool bothPanels = false, inTurn = false;
   std::vector<std::uint8_t> frame(video::kFrameBytes), panel(video::kPicBytes);
   for (int f = 0; f < 100000 && (m->state() & 3) == 3 && m->g.rb(0xAD30); ++f) {
     ASSERT_TRUE(m->step(0xFF, autopilot(m->g, m->frame))) << m->g.StopMessage();
+    for (; seen < m->events.size(); ++seen) {
+      const game::Event& e = m->events[seen];
+      if (e.Kind != game::EventDeath) continue;
+      const int other = e.Player ^ 1;
+      expectPlayer = m->g.rb(other ? 0xAD20 : 0xAD10) ? other : -1;
+    }
     const bool playing = (m->sub() & 0x0F) == 7;
-    if (playing && !inTurn) turns.push_back(m->g.rb(0xAD32));
+    if (playing && !inTurn && expectPlayer >= 0) {
+      EXPECT_EQ(m->g.rb(0xAD32), expectPlayer) << "frame " << m->frame;
+      ++switches;
+      expectPlayer = -1;
+    }
     inTurn = playing;
-    if (!bothPanels && playing && turns.size() >= 2 && r->DrawPlayerHUD(m->g, 0, panel) && r->DrawPlayerHUD(m->g, 1, panel)) {
+    if (!bothPanels && playing && switches >= 1 && r->DrawPlayerHUD(m->g, 0, panel) && r->DrawPlayerHUD(m->g, 1, panel)) {
       bothPanels = true;
       r->DrawLandscape(m->g, frame);
       EXPECT_EQ(video::WritePNG(shotPath("landscape-two-players"), frame.data(), video::kFrameW, video::kFrameH), "");
     }
   }
-  ASSERT_GE(turns.size(), 3u);
-  EXPECT_EQ(turns[0], 0);
-  EXPECT_EQ(turns[1], 1);
-  EXPECT_EQ(turns[2], 0);
+  EXPECT_GE(switches, 3);
   EXPECT_TRUE(bothPanels);
   EXPECT_EQ(m->g.rb(0xAD30), 0);  // the game ended
 }

@@ -111,11 +111,18 @@ inline std::uint8_t autopilot(const game::Game& g, int frame) {
   // the nearest target that shots can destroy.
   const int cur = g.rb(0xA802);
   double want = -1, best = 1e9;
+  const bool boss = g.rb(0xAD0D) != 0;
   for (int k = 1; k <= 14; ++k) {
     double dy, dx;
     if (!pos(k, dy, dx)) continue;
     const double d = std::hypot(dy, dx);
-    if (d < (k == 10 && g.rb(0xAD0D) ? 44 : 30) && d < best) {
+    if (boss && k == 10) {
+      // The boss crosses the screen sideways: keep out of its lane.
+      if (std::abs(dx) < 28 && std::abs(dy) < 80 && d < best) best = d, want = dx > 0 ? 192 : 64;
+      continue;
+    }
+    const double reach = k <= 4 ? 28 : k <= 11 ? 40 : 36;
+    if (d < reach && d < best) {
       best = d;
       const double bearing = std::atan2(dx, dy) * 128.0 / 3.14159265358979;
       const double a = bearing + 64, b = bearing - 64;
