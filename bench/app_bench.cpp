@@ -156,6 +156,33 @@ void BM_AppDrawLandscapeBothPanels(benchmark::State& st) {
 }
 BENCHMARK(BM_AppDrawLandscapeBothPanels);
 
+// Start-up of the whole application to its first drawn frame: ROM set
+// loading, graphics decoding, the booted machine, the synthesizer and the
+// first tick.
+void BM_AppStartUpToFirstFrame(benchmark::State& st) {
+  struct stat s {};
+  if (::stat(kRomSet, &s) != 0) {
+    st.SkipWithError("open ROM set not available");
+    return;
+  }
+  floorSeconds();
+  const Clock::time_point t0 = Clock::now();
+  for (auto _ : st) {
+    ph::Host host;
+    auto a = std::make_unique<app::App>(host);
+    app::StartOptions o;
+    o.args = {kRomSet};
+    o.userConfig = false;
+    if (!a->Start(o).empty()) {
+      st.SkipWithError("start-up failed");
+      return;
+    }
+    benchmark::DoNotOptimize(host.Tick(*a).code);
+  }
+  floorRatio(st, t0);
+}
+BENCHMARK(BM_AppStartUpToFirstFrame);
+
 // The floor itself, through the same counter (x_floor close to 1).
 void BM_AppCopyFloor(benchmark::State& st) {
   const std::size_t n = video::kPicBytes + video::kFrameBytes;
