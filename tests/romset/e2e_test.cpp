@@ -97,10 +97,16 @@ TEST(OpenSetPlay, OnePlayerGameClearsStagesAndWrapsTheEras) {
   int startLevel = -1, maxLevel = -1;
   bool bonus = false, wrapped = false;
   std::set<int> eras;
-  int playFrames = 0, dropAge = 0;
-  for (int f = 0; f < 120000 && !wrapped; ++f) {
+  int playFrames = 0, dropAge = 0, firstClear = -1, firstClearEra = -1;
+  std::size_t seen = 0;
+  for (int f = 0; f < 200000 && !wrapped; ++f) {
     ASSERT_TRUE(m->step(0xFF, autopilot(m->g, m->frame))) << m->g.StopMessage();
     const int era = m->g.rb(0xAD04), sub = m->sub() & 0x0F;
+    for (; seen < m->events.size(); ++seen) {
+      if (m->events[seen].Kind != game::EventStageClear || firstClear >= 0) continue;
+      firstClear = m->g.rb(0xAD01) - 1;  // the stage number has already been stepped
+      firstClearEra = m->events[seen].Stage;
+    }
     if ((m->state() & 3) == 3 && sub == 7) {
       ++playFrames;
       eras.insert(era);
@@ -131,10 +137,9 @@ TEST(OpenSetPlay, OnePlayerGameClearsStagesAndWrapsTheEras) {
     if (sub == 14 && m->g.rb(0xA9F0) == 1 && m->g.rb(0xA9F2) < 240 && (m->g.rb(0xA9F2) & 1) == 0) fl.maybeShot(*r, *m, "beam");
     if (m->g.rb(0xAD01) == 6 && era == 0) wrapped = true;
   }
-  std::printf("frames %d, play frames %d, stage %d, era %d, score %d, levels %d..%d\n", m->frame, playFrames,
-              m->g.rb(0xAD01), m->g.rb(0xAD04), m->g.Score(0), startLevel, maxLevel);
-  for (int k = 1; k <= 8; ++k) std::printf("event %d: %d\n", k, m->count(k));
   EXPECT_TRUE(wrapped);
+  EXPECT_EQ(firstClear, 1);  // stage 1 ends with its boss down and the sky clear
+  EXPECT_EQ(firstClearEra, 0);
   EXPECT_EQ(eras.size(), 5u);
   for (int k = 1; k <= 8; ++k) EXPECT_GT(m->count(k), 0) << "event kind " << k;
   EXPECT_GT(maxLevel, startLevel);

@@ -3,6 +3,7 @@
 // sound commands, and an autopilot that flies the player's plane.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -106,28 +107,56 @@ inline std::uint8_t autopilot(const game::Game& g, int frame) {
     if (k == 10 && g.rb(0xAD0D)) dy += 8;  // the boss: centre of its two sprites
     return true;
   };
-  // Anything about to collide is dodged: turn square to it, on the side
-  // nearer the present heading. Otherwise the rescue object is chased, then
-  // the nearest target that shots can destroy.
+  // Anything on course to collide within a second is dodged: from its
+  // velocity relative to the plane (its own plus the scroll) the point of
+  // closest approach is found, and the plane turns away from that point.
+  // Otherwise the rescue object is chased, then the nearest target that
+  // shots can destroy.
   const int cur = g.rb(0xA802);
-  double want = -1, best = 1e9;
   const bool boss = g.rb(0xAD0D) != 0;
+  const int era = g.rb(0xAD04);
+  auto word = [&](std::uint16_t a) { return static_cast<std::int16_t>(g.rw(a)) / 256.0; };
+  auto table = [&](std::uint16_t t, int h, double& vy, double& vx) {
+    vy = static_cast<std::int16_t>(g.rw(static_cast<std::uint16_t>(t + 2 * (h & 0xFF)))) / 256.0;
+    vx = static_cast<std::int16_t>(g.rw(static_cast<std::uint16_t>(t + 2 * ((h - 64) & 0xFF)))) / 256.0;
+  };
+  const double sy = word(0xA808), sx = word(0xA80A);
+  double want = -1, best = 1e9;
   for (int k = 1; k <= 14; ++k) {
     double dy, dx;
     if (!pos(k, dy, dx)) continue;
-    const double d = std::hypot(dy, dx);
-    if (boss && k == 10) {
-      // The boss crosses the screen sideways: keep out of its lane.
-      if (std::abs(dx) < 28 && std::abs(dy) < 80 && d < best) best = d, want = dx > 0 ? 192 : 64;
-      continue;
+    const std::uint16_t rec = static_cast<std::uint16_t>(0xA800 + 16 * k);
+    double vy = 0, vx = 0, reach = 16;
+    if (k <= 4 || (era == 1 && k == 14)) {
+      vy = word(rec + 10), vx = word(rec + 12), reach = 11;
+    } else if (boss && (k == 10 || k == 11)) {
+      if (k == 11) continue;
+      vy = static_cast<std::int16_t>((g.rb(0xA8AC) << 8) | g.rb(0xA8AD)) / 256.0;
+      vx = static_cast<std::int16_t>((g.rb(0xA8BC) << 8) | g.rb(0xA8BD)) / 256.0;
+      reach = 28;
+    } else if (k <= 11) {
+      static constexpr std::uint16_t kPlaneTable[5] = {0x59D7, 0x5E00, 0x59D7, 0x08FA, 0x59D7};
+      table(kPlaneTable[era % 5], g.rb(rec + 2), vy, vx);
+    } else if (era == 1) {
+      vy = word(rec + 10), vx = word(rec + 12), reach = 24;  // the bomber
+    } else if (era == 0) {
+      vy = g.rb(rec + 1) ? -1.5 : 1.5, vx = word(rec + 7);   // a falling object
+    } else {
+      table(era == 4 ? 0x5E00 : 0x59D7, g.rb(rec + 2), vy, vx);
+      vy *= 2, vx *= 2;
     }
-    const double reach = k <= 4 ? 28 : k <= 11 ? 40 : 36;
-    if (d < reach && d < best) {
-      best = d;
-      const double bearing = std::atan2(dx, dy) * 128.0 / 3.14159265358979;
-      const double a = bearing + 64, b = bearing - 64;
+    vy += sy, vx += sx;
+    const double vv = vy * vy + vx * vx;
+    const double t = vv > 1e-6 ? std::clamp(-(dy * vy + dx * vx) / vv, 0.0, 60.0) : 0.0;
+    const double cy = dy + vy * t, cx = dx + vx * t;
+    if (std::hypot(cy, cx) >= reach || t >= best) continue;
+    best = t;
+    if (std::hypot(cy, cx) > 2) {
+      want = std::atan2(-cx, -cy) * 128.0 / 3.14159265358979;
+    } else {
+      const double along = std::atan2(vx, vy) * 128.0 / 3.14159265358979;
       auto off = [&](double h) { return std::abs(static_cast<std::int8_t>(static_cast<std::uint8_t>(static_cast<int>(std::lround(h)) - cur))); };
-      want = off(a) < off(b) ? a : b;
+      want = off(along + 64) < off(along - 64) ? along + 64 : along - 64;
     }
   }
   if (want < -1e8 || best > 1e8) {
@@ -137,6 +166,7 @@ inline std::uint8_t autopilot(const game::Game& g, int frame) {
       if (!pos(k, dy, dx)) continue;
       double d = std::hypot(dy, dx);
       if (k == 15) d *= 0.4;
+      if (k == 10 && boss && std::abs(dx) < 32) continue;
       if (d < best) best = d, want = std::atan2(dx, dy) * 128.0 / 3.14159265358979;
     }
     if (best > 1e8) return in1;

@@ -171,8 +171,11 @@ void starts(Image& m) {
     const double a = 8.0 * s + 4.0;
     u8 y, x;
     if (bossHeading(h1) == bossHeading(h2)) {
+      // Forty pixels to one side of the player's line, alternately above
+      // and below, so the boss crosses beside the plane, not into it.
       y = bossHeading(h1) == 0 ? 250 : 234;
-      x = static_cast<u8>(std::lround(std::clamp(132.0 + 110.0 * std::sin(rad(a)), 16.0, 240.0)));
+      const double side = (s % 2 == 0) ? 40.0 : -40.0;
+      x = static_cast<u8>(std::lround(std::clamp(132.0 + 110.0 * std::sin(rad(a)) + side, 16.0, 240.0)));
     } else {
       y = 120;
       x = std::sin(rad(a)) > 0 ? 244 : 16;
