@@ -8,26 +8,15 @@ namespace vantor::app {
 
 namespace {
 
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lo = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lo(a[i]) != lo(b[i])) return false;
-  }
-  return true;
-}
-
 // An integer member value: a JSON integer (no fraction, no exponent form
-// that yields a float) in the 64-bit range.
-bool intValue(const nlohmann::ordered_json& v, std::int64_t& out) {
+// that yields a float), signed or unsigned 64-bit.
+bool intValue(const nlohmann::ordered_json& v, std::uint64_t& out) {
   if (v.is_number_unsigned()) {
-    const auto u = v.get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(INT64_MAX)) return false;
-    out = static_cast<std::int64_t>(u);
+    out = v.get<std::uint64_t>();
     return true;
   }
   if (v.is_number_integer()) {
-    out = v.get<std::int64_t>();
+    out = static_cast<std::uint64_t>(v.get<std::int64_t>());
     return true;
   }
   return false;
@@ -37,22 +26,16 @@ bool intValue(const nlohmann::ordered_json& v, std::int64_t& out) {
 
 bool parseDips(std::string_view text, DipSettings& out) {
   nlohmann::ordered_json j = nlohmann::ordered_json::parse(text, nullptr, false);
-  if (j.is_discarded()) return false;
+  if (j.is_discarded() || !j.is_object()) return false;
   DipSettings d;
-  if (j.is_null()) {  // a JSON null decodes to the fresh record
-    out = d;
-    return true;
-  }
-  if (!j.is_object()) return false;
   for (auto it = j.begin(); it != j.end(); ++it) {
     std::uint8_t* dst = nullptr;
-    if (sameName(it.key(), "DSW0")) dst = &d.dsw0;
-    else if (sameName(it.key(), "DSW1")) dst = &d.dsw1;
+    if (it.key() == "DSW0") dst = &d.dsw0;
+    else if (it.key() == "DSW1") dst = &d.dsw1;
     if (!dst) continue;
-    if (it.value().is_null()) continue;
-    std::int64_t v;
+    std::uint64_t v;
     if (!intValue(it.value(), v)) return false;
-    *dst = static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) & 0xFF);
+    *dst = static_cast<std::uint8_t>(v & 0xFF);
   }
   out = d;
   return true;

@@ -13,9 +13,10 @@ struct DipSettings {
   std::uint8_t dsw0 = 0, dsw1 = 0;
 };
 
-// Decodes {"DSW0":n,"DSW1":n}: members start at 0, names match without
-// regard to letter case, each value is an integer truncated to its low 8
-// bits. False when the text is not JSON of that shape.
+// Decodes {"DSW0":n,"DSW1":n}: members start at 0 (a missing one stays
+// 0), other members are skipped, each value is an integer truncated to its
+// low 8 bits. False when the text is not a JSON object or a member holds
+// anything but an integer.
 bool parseDips(std::string_view text, DipSettings& out);
 // Compact form, e.g. {"DSW0":255,"DSW1":75}.
 std::string encodeDips(std::uint8_t dsw0, std::uint8_t dsw1);
