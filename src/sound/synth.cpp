@@ -47,7 +47,8 @@ void Synth::silentSample(ToneGen& g, double period) const {
   g.counter -= d;
   r -= d;
   if (r <= 0) return;
-  // k: the whole periods, those with k * period < r.
+  // k: the whole periods, those with k * period < r. The two loops only
+  // correct the rounding of the division, a step or so each.
   auto k = static_cast<long long>(r / period);
   while (k > 0 && static_cast<double>(k) * period >= r) --k;
   while (static_cast<double>(k + 1) * period < r) ++k;
