@@ -241,6 +241,26 @@ TEST_F(Input, SoundHandOffOnlyWhenTheInterruptCountChanged) {
   EXPECT_EQ(pending.size(), 1u);
 }
 
+// With the DIP screen open the machine's frame is followed by the tracker
+// and the sound hand-off as on any tick, and Select+Start still quits.
+TEST_F(Input, DipScreenTicksSampleTheTrackerHandOffSoundAndQuitOnThePad) {
+  rig.tick({Key::Tab});
+  ASSERT_TRUE(rig.a->dip->Open);
+  auto& pending = rig.a->synth->board().pending;
+  pending.clear();
+  rig.a->g->SoundLatch = 0x21;
+  ++rig.a->g->SoundIRQ;
+  rig.a->g->wb(0xAD30, 0xFF);  // a game in progress, seen by the tracker's Frame
+  rig.tick();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0], 0x21);
+  EXPECT_TRUE(rig.a->tr->Playing);
+  rig.pad({Select, Start});
+  for (int i = 0; i < 59; ++i) ASSERT_EQ(rig.tick().code, Result::Continue) << i;
+  EXPECT_TRUE(rig.a->dip->Open);
+  EXPECT_EQ(rig.tick().code, Result::Terminate);
+}
+
 TEST_F(Input, F4ResetsTheMachineKeepingItsSwitches) {
   rig.a->g->Dsw1 = 0x48;
   for (int i = 0; i < 5; ++i) rig.tick();

@@ -135,6 +135,43 @@ TEST(Settings, StatisticsAreSavedWhenTheLoopEndsNormally) {
   EXPECT_NE(rig.read("stats.json").find("\"Life\""), std::string::npos);
 }
 
+// While the game runs the statistics go to disk at most every 600 ticks and
+// only when they changed; ticks with the DIP screen open do not count.
+TEST(Settings, StatisticsAreWrittenEvery600TicksOnlyWhenChanged) {
+  Rig rig;
+  ASSERT_EQ(rig.start(), "");
+  auto written = [&] { return !rig.read("stats.json").empty(); };
+  rig.a->tr->Dirty = true;
+  for (int i = 1; i < 600; ++i) rig.tick();
+  EXPECT_FALSE(written()) << "saved before 600 ticks";
+  rig.tick();
+  EXPECT_TRUE(written());
+  EXPECT_FALSE(rig.a->tr->Dirty);
+  EXPECT_EQ(rig.a->trFrames, 0);
+  ::unlink((rig.cfg + "/stats.json").c_str());
+  // Unchanged figures: nothing is written, however long it runs; the first
+  // change after that is written on its tick.
+  for (int i = 0; i < 700; ++i) rig.tick();
+  EXPECT_FALSE(written());
+  rig.a->tr->Dirty = true;
+  rig.tick();
+  EXPECT_TRUE(written());
+  ::unlink((rig.cfg + "/stats.json").c_str());
+  // 597 ticks and the one that opens the DIP screen, 50 on the screen (the
+  // last one closes it), then one more: 599 counted.
+  rig.a->tr->Dirty = true;
+  for (int i = 0; i < 597; ++i) rig.tick();
+  rig.tick({Key::Tab});
+  ASSERT_TRUE(rig.a->dip->Open);
+  for (int i = 0; i < 49; ++i) rig.tick();
+  rig.tick({Key::Tab});
+  ASSERT_FALSE(rig.a->dip->Open);
+  rig.tick();
+  EXPECT_FALSE(written()) << "DIP-screen ticks were counted";
+  rig.tick();
+  EXPECT_TRUE(written());
+}
+
 // A disk that takes no more bytes: every save fails, and the files of the
 // last good save stay as they were, with no temporary files beside them.
 TEST(Settings, FailedSavesLeaveTheOldFiles) {
