@@ -82,6 +82,8 @@ class App final : public platform::GameObject {
   void saveStats();
   void saveDips();
   std::string configFile(const std::string& name) const;
+  // The debug overlay's line: port 1's inputs and the player's heading.
+  std::string debugText() const;
 
   // ---- Fields (all touched on the loop thread only) ----
   padTracker pad;

@@ -18,13 +18,16 @@ void App::drawNotice(std::span<std::uint8_t> img, int w, int h, int x, int y) {
 
 // Inputs of port 1 (a letter while pressed) and the player's heading at
 // 0xA802.
-void App::drawDebug(platform::Image& out) const {
-  if (!debug) return;
+std::string App::debugText() const {
   char text[64];
   auto bit = [this](int b, const char* on) { return (in1 >> b) & 1 ? "." : on; };
   std::snprintf(text, sizeof text, "%s%s%s%s %s  heading %02x", bit(0, "L"), bit(1, "R"),
                 bit(2, "U"), bit(3, "D"), bit(4, "FIRE"), g->rb(0xA802));
-  platform::DebugPrint(out, text, 2, 2);
+  return text;
+}
+
+void App::drawDebug(platform::Image& out) const {
+  if (debug) platform::DebugPrint(out, debugText(), 2, 2);
 }
 
 void App::Draw(platform::Image& out) {

@@ -51,6 +51,25 @@ TEST(Draw, NoticeSitsWhereEachLayoutPutsIt) {
   }
 }
 
+TEST(Draw, DebugOverlayTextNamesPressedInputsAndTheHeading) {
+  Rig rig;
+  ASSERT_EQ(rig.start(), "");
+  struct Case {
+    std::uint8_t in1, heading;
+    const char* want;
+  } cases[] = {
+      {0xFF, 0x00, ".... .  heading 00"},
+      {0xE0, 0xC4, "LRUD FIRE  heading c4"},
+      {0xFA, 0x0A, "L.U. .  heading 0a"},
+      {0xEF, 0xFF, ".... FIRE  heading ff"},
+  };
+  for (const Case& c : cases) {
+    rig.a->in1 = c.in1;
+    rig.a->g->wb(0xA802, c.heading);
+    EXPECT_EQ(rig.a->debugText(), c.want);
+  }
+}
+
 TEST(Draw, DebugOverlayShowsOnlyAfterF3) {
   Rig rig;
   ASSERT_EQ(rig.start({"-classic"}), "");
