@@ -297,8 +297,10 @@ void eras(Image& m) {
        static_cast<u8>(c + 13), static_cast<u8>(c + 14), static_cast<u8>(c + 13), static_cast<u8>(c + 14)},
   };
   for (int e = 0; e < 5; ++e) m.put(static_cast<u16>(0x3176 + 8 * e), std::span<const u8>(clouds[e], 8), "cloud codes");
-  m.put(0x316E, {50, 40, 190, 96, 120, 170, 20, 214}, "cloud positions eras 0-3");
-  m.put(0x315E, {70, 50, 86, 50, 190, 150, 206, 150, 40, 110, 150, 30, 120, 200, 224, 92},
+  // Start rows clear of the turn texts (rows 10, 12 and 22), so no cloud
+  // hides them while the turn begins.
+  m.put(0x316E, {50, 40, 190, 104, 120, 152, 20, 200}, "cloud positions eras 0-3");
+  m.put(0x315E, {70, 50, 86, 50, 190, 150, 206, 150, 40, 110, 150, 30, 120, 200, 224, 60},
         "cloud positions era 4");
 }
 
