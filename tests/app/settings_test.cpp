@@ -172,6 +172,20 @@ TEST(Settings, StatisticsAreWrittenEvery600TicksOnlyWhenChanged) {
   EXPECT_TRUE(written());
 }
 
+// A jump table naming a routine the program lacks ends the loop with the
+// stop message as a failure: the statistics are not saved then, whatever
+// changed; a normal end saves them.
+TEST(Settings, AnUnportedRoutineStopEndsTheRunWithoutSaving) {
+  Rig rig;
+  testing::RomFixture().writeFolder(rig.dir + "/set");  // boot names routine 0x0000
+  ASSERT_EQ(rig.start(), "");
+  rig.a->tr->Dirty = true;
+  rig.host.SetMaxTicks(5);
+  EXPECT_EQ(rig.a->Run(), "unported routine 0000 (state 00/00)");
+  EXPECT_EQ(rig.host.Ticks(), 1);
+  EXPECT_EQ(rig.read("stats.json"), "");
+}
+
 // A disk that takes no more bytes: every save fails, and the files of the
 // last good save stay as they were, with no temporary files beside them.
 TEST(Settings, FailedSavesLeaveTheOldFiles) {
