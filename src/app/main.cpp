@@ -24,10 +24,14 @@ constexpr const char* kUsage =
     "Keyboard:  5 coin   1 / 2 start one / two players   arrows turn   Z fire\n"
     "           Tab DIP switches   F4 machine reset   L layout   P statistics panels\n"
     "           F11 full screen   F3 debug overlay   Escape quit\n"
-    "DIP screen: arrows move, Enter / Space change, mouse click, Tab / Escape close\n"
+    "Mouse, touch: the DIP button at the bottom left of the wide layout opens the\n"
+    "           DIP switches while no game is being played\n"
+    "DIP screen: arrows move, Enter / Space change, click or touch an item,\n"
+    "           Tab / Escape close\n"
     "Gamepad:   d-pad or left stick turn   A / B fire   Select coin (tap)\n"
     "           Start one player   X / Y two players   R1 layout   right stick press\n"
-    "           statistics panels   left stick press DIP switches (A changes, B closes)\n"
+    "           statistics panels   left stick press DIP switches (d-pad moves,\n"
+    "           A changes, B or left stick press closes)\n"
     "           Select + Start held one second: quit\n";
 
 }  // namespace

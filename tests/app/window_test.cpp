@@ -64,6 +64,18 @@ std::string capture(const std::string& cmd) {
   return out;
 }
 
+// --help needs no ROM set and no display: usage with the controls on
+// standard output, exit status 0.
+TEST(Program, HelpPrintsUsageWithTheControlsAndExitsZero) {
+  const std::string bin = std::string(VANTOR_BINARY_DIR) + "/vantor";
+  const std::string out = capture("DISPLAY= " + bin + " --help; echo \"exit=$?\"");
+  EXPECT_EQ(out.rfind("usage: vantor [ROMSET] [-classic]\n", 0), 0u) << out;
+  for (const char* want : {"-classic", "ravlin.zip", "5 coin", "Z fire", "Tab DIP switches",
+                           "F4 machine reset", "Escape quit", "Select coin", "Select + Start",
+                           "exit=0"})
+    EXPECT_NE(out.find(want), std::string::npos) << want;
+}
+
 class Window : public ::testing::Test {
  protected:
   void SetUp() override {
