@@ -140,6 +140,22 @@ void bigTitle(assets::ROMs& r) {
   }
 }
 
+// Boot fills the screen with 2 x 2 blocks of tiles 0x56 ('V'), 0x83, 0xC7
+// and 0xEF while it clears it; the other three are twinkling stars, so the
+// start-up screen is a field of the title's initial among stars.
+bool isBootTile(int code) { return code == 0x83 || code == 0xC7 || code == 0xEF; }
+
+void bootTiles(assets::ROMs& r) {
+  const double sizes[3] = {2.6, 1.8, 3.2};
+  for (int i = 0; i < 3; ++i) {
+    Canvas c(8, 8);
+    const double s = sizes[i];
+    c.polygon({{4, 4 - s}, {4.6, 3.4}, {4 + s, 4}, {4.6, 4.6}, {4, 4 + s}, {3.4, 4.6}, {4 - s, 4}, {3.4, 3.4}}, 2);
+    c.set(3, 3, 3);
+    storeTile(r, i == 0 ? 0x83 : i == 1 ? 0xC7 : 0xEF, tileOf(c, 0, 0));
+  }
+}
+
 void beamTiles(assets::ROMs& r) {
   // Arms (right-hand arm as stored; the left one is mirrored by its
   // colour bits): a horizontal band thickening with the cell's count.
@@ -227,20 +243,10 @@ ExplosionArt explosionArt() {
     ragged(c, 7, 0.25, 1, 0.4);
     pics.push_back(c);
   }
-  {
-    Canvas c(48, 40);
-    // Embers and smoke puffs drifting apart.
-    unsigned x = 99;
-    for (int i = 0; i < 26; ++i) {
-      x = x * 1103515245u + 12345u;
-      const double a = ((x >> 8) % 628) / 100.0;
-      x = x * 1103515245u + 12345u;
-      const double d = 8.0 + ((x >> 8) % 1200) / 100.0;
-      const double px = 24 + d * std::cos(a), py = 20 + d * std::sin(a) * 0.85;
-      c.circle(px, py, i % 3 == 0 ? 1.8 : 1.1, i % 4 == 0 ? 2 : 1);
-    }
-    pics.push_back(c);
-  }
+  // The fifth picture is the last one drawn (state 131), and nothing
+  // erases it: a turn after a lost life in the same era starts without a
+  // wipe. It is empty, so the explosion fades out to the sky.
+  pics.emplace_back(48, 40);
   std::map<TilePic, std::uint8_t> seen;
   TilePic empty{};
   seen.emplace(empty, tile::kSky);
@@ -257,6 +263,7 @@ ExplosionArt explosionArt() {
         } else {
           if (next == tile::kExplosionEnd) next = tile::kMore;
           if (next == tile::kMoreEnd) next = tile::kMore2;
+          while (isBootTile(next)) ++next;
           code = static_cast<std::uint8_t>(next++);
           seen.emplace(t, code);
           art.tiles.emplace_back(code, t);
@@ -283,6 +290,7 @@ std::string buildChars(assets::ROMs& r) {
   // The program draws the explosion with both mirror bits set (colour
   // 0xC1 + era), so the tiles are stored turned half a turn.
   for (const auto& [code, pic] : ex.tiles) storeTile(r, code, pic, 0xC0);
+  bootTiles(r);
   beamTiles(r);
   const ShotArt shot = shotArt();
   if (shot.tiles.size() > 0xF1 - tile1::kShot) return "shot patterns need more tiles than there are\n";
