@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -70,6 +71,7 @@ TEST_F(OpenSet, GeneratorWritesTheSameBytesEveryTime) {
   struct stat st{};
   ASSERT_EQ(stat((dir + "/ravlin/rv1").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(OpenSet, JumpTablesNameTheRoutinesOfTheirLayouts) {
