@@ -274,6 +274,38 @@ TEST_F(Input, F4ResetsTheMachineKeepingItsSwitches) {
   EXPECT_EQ(rig.a->notice, kNoticeFrames - 1);  // one Draw since
 }
 
+// An extra event observer (the headless runner's event file) hears every
+// game event after the tracker, on the booted machine and on the one that
+// replaces it at a reset.
+TEST(EventObserver, SeesEveryEventAfterTheTrackerAcrossAReset) {
+  Rig rig;
+  struct Seen {
+    Rig* rig;
+    std::vector<int> shotsAtTap;  // the tracker's lifetime shots when the tap runs
+  } seen{&rig, {}};
+  StartOptions o;
+  o.args = {rig.dir + "/set"};
+  o.userConfig = false;
+  o.tap = [](void* ctx, const game::Event&) {
+    auto* s = static_cast<Seen*>(ctx);
+    s->shotsAtTap.push_back(s->rig->a->tr->LifeP[0].Shots);
+  };
+  o.tapCtx = &seen;
+  rig.a = std::make_unique<App>(rig.host);
+  ASSERT_EQ(rig.a->Start(o), "");
+  game::Event shot;
+  shot.Kind = game::EventShot;
+  auto emit = [&] {
+    rig.a->tr->Playing = true;  // the tracker counts events only during a game
+    rig.a->g->OnEvent(rig.a->g->OnEventCtx, shot);
+  };
+  emit();
+  rig.tick({Key::F4});
+  emit();
+  EXPECT_EQ(seen.shotsAtTap, (std::vector<int>{1, 2}));
+  EXPECT_EQ(rig.a->tr->LifeP[0].Shots, 2);
+}
+
 TEST_F(Input, LayoutKeysAndViewButton) {
   EXPECT_EQ(rig.host.WindowSize(), (platform::Size{3 * 384, 3 * 216}));
   EXPECT_EQ(rig.host.WindowTitle(), "Vantor");
