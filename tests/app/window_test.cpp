@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <regex>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "assets/roms.h"
 #include "platform/files.h"
 #include "support/romfixture.h"
 
@@ -74,6 +76,33 @@ TEST(Program, HelpPrintsUsageWithTheControlsAndExitsZero) {
                            "F4 machine reset", "Escape quit", "Select coin", "Select + Start",
                            "exit=0"})
     EXPECT_NE(out.find(want), std::string::npos) << want;
+}
+
+// A missing or broken ROM set ends the program before any window with one
+// dated line on standard error and exit status 1.
+TEST(Program, FatalStopsAreOneDatedLineAndExitStatusOne) {
+  const std::string bin = std::string(VANTOR_BINARY_DIR) + "/vantor";
+  const std::string dir = vantor::testing::tempDir("program");
+  struct Case {
+    std::string arg, message;
+  } cases[] = {
+      {dir + "/nothing.zip", "loading " + dir + "/nothing.zip: "},
+      {"", "ravlin.zip not found: put it next to vantor.exe or pass its path as the first argument"},
+  };
+  for (const Case& c : cases) {
+    if (c.arg.empty() && vantor::assets::HasEmbedded()) continue;  // the embedded set is used then
+    const std::string err = dir + "/err";
+    const std::string rc = capture("DISPLAY= XDG_CONFIG_HOME=" + dir + "/cfg " + bin + " '" + c.arg +
+                                   "' 2>" + err + "; echo $?");
+    EXPECT_EQ(rc, "1") << c.arg;
+    std::string line;
+    vantor::platform::ReadFile(err, line);
+    const std::regex dated(R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d (.*)\n)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(line, m, dated)) << line;
+    EXPECT_EQ(m[1].str().rfind(c.message, 0), 0u) << line;
+    if (c.arg.empty()) EXPECT_EQ(m[1].str(), c.message);
+  }
 }
 
 class Window : public ::testing::Test {
