@@ -55,7 +55,9 @@ WrapRun flyToWrap(Rig& r) {
     } else {
       level = -1;
     }
-    if (!w.beamShot && r.sub() == 14 && g.rb(0xA9F0) == 1 && g.rb(0xA9F2) > 8 && g.rb(0xA9F2) < 240) {
+    // The beam some steps out (0xA9F2 counts down from 255; an even count
+    // follows a drawing step).
+    if (!w.beamShot && r.sub() == 14 && g.rb(0xA9F0) == 1 && g.rb(0xA9F2) < 236 && (g.rb(0xA9F2) & 1) == 0) {
       w.beamShot = true;
       r.shotNow("beam");
     }
@@ -105,6 +107,40 @@ TEST(AppGame, AutopilotClearsStagesThroughEveryEraAndWraps) {
     skies.insert(p.commonest(80, 0, 304, 216));
   }
   EXPECT_EQ(skies.size(), 5u);
+}
+
+// The player's explosion is drawn in tiles straight into video RAM, and
+// a turn after a lost life in the same era starts without a wipe: the
+// last explosion picture is all that erases the ones before it, so after
+// it the play field around the plane is the era's fill tile again.
+TEST(AppGame, ExplosionLeavesNoDebrisForTheNextTurn) {
+  Rig r;
+  ASSERT_EQ(r.start(), "");
+  ASSERT_TRUE(startOnePlayer(r));
+  int turns = 0;
+  bool inTurn = false;
+  for (int f = 0; f < 40000 && turns < 3 && r.state() == 3; ++f) {
+    ASSERT_TRUE(r.fly()) << r.g().StopMessage();
+    const bool playing = r.playing();
+    if (playing && !inTurn) {
+      ++turns;
+      const game::Game& g = r.g();
+      // Tiles of the five pictures other than the fill tile.
+      std::set<std::uint8_t> debris;
+      for (int i = 0; i < 150; ++i) debris.insert(g.rb(static_cast<std::uint16_t>(0x1F76 + i)));
+      debris.erase(g.rb(0xAD0B));
+      const int rows = g.rb(0x337A), cols = g.rb(0x4902);
+      for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < cols; ++x) {
+          const std::uint16_t v = static_cast<std::uint16_t>(0xA5AF + 32 * y + x);
+          EXPECT_FALSE(debris.count(g.rb(v))) << "turn " << turns << ", cell " << std::hex << v << ": tile "
+                                              << std::dec << int(g.rb(v));
+        }
+    }
+    inTurn = playing;
+  }
+  EXPECT_EQ(turns, 3);
+  EXPECT_GE(r.m->count(game::EventDeath), 2);
 }
 
 // Three initials as tile codes; the table line of entry k shows them at
