@@ -1,6 +1,6 @@
 // The real vantor program in a window on a virtual X server (Xvfb) with
-// SDL's dummy audio driver: it shows a picture, ends normally on SIGTERM
-// or SIGINT, and saves the statistics on the way out.
+// SDL's dummy audio driver: it shows a picture, ends normally on SIGTERM,
+// SIGINT or the Escape key, and saves the statistics on the way out.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -154,8 +154,9 @@ TEST_F(Window, ShowsAPictureAndSavesStatisticsWhenAskedToQuit) {
   const std::string bin = std::string(VANTOR_BINARY_DIR) + "/vantor";
   struct stat st {};
   ASSERT_EQ(::stat(bin.c_str(), &st), 0) << "build the vantor target first: " << bin;
-  for (int sig : {SIGTERM, SIGINT}) {
-    SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
+  // Ended by SIGTERM, by SIGINT, and (0) by the Escape key typed into the window.
+  for (int sig : {SIGTERM, SIGINT, 0}) {
+    SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : sig == SIGINT ? "SIGINT" : "Escape");
     const std::string cfg = dir_ + "/cfg" + std::to_string(sig);
     const pid_t pid = spawn({bin, dir_ + "/ravlin.zip"},
                             // Leaks inside the system's display and bus libraries are not ours;
@@ -175,7 +176,14 @@ TEST_F(Window, ShowsAPictureAndSavesStatisticsWhenAskedToQuit) {
     const int colours = std::atoi(capture("convert " + shot + " -format %k info:").c_str());
     EXPECT_GE(colours, 3) << "the window looks blank: " << shot;
 
-    ::kill(pid, sig);
+    if (sig != 0) {
+      ::kill(pid, sig);
+    } else {
+      ASSERT_EQ(std::system(("DISPLAY=" + display_ + " xdotool windowfocus --sync " + win +
+                             " key Escape")
+                                .c_str()),
+                0);
+    }
     const int status = waitFor(pid, 10s);
     if (status == -1) ::kill(pid, SIGKILL), waitFor(pid, 5s);
     ASSERT_NE(status, -1) << "vantor did not end";
