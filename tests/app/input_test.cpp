@@ -110,6 +110,32 @@ TEST_F(Input, StickThresholdsAreStrict) {
   EXPECT_EQ(rig.a->g->In0, 0xEF);  // start 2
 }
 
+// Several pads add up; a pad without the standard layout counts for nothing.
+TEST_F(Input, StandardPadsCombineAndOthersAreIgnored) {
+  ph::Pad odd;
+  odd.standard = false;
+  odd.buttons.fill(true);
+  odd.axes = {-1, -1, 0, 0};
+  ph::Pad select, start;
+  select.buttons[Select] = true;
+  select.axes[0] = 0.8;  // right
+  start.buttons[Start] = true;
+  start.buttons[padbtn::B] = true;
+  rig.host.input().pads = {odd};
+  rig.tick();
+  EXPECT_EQ(rig.a->g->In0, 0xFF);
+  EXPECT_EQ(rig.a->g->In1, 0xFF);
+  EXPECT_FALSE(rig.a->pad.connected);
+  rig.host.input().pads = {odd, select, start};
+  for (int i = 0; i < 59; ++i) {
+    ASSERT_EQ(rig.tick().code, Result::Continue) << i;
+    EXPECT_EQ(rig.a->g->In1, 0xED) << "right from one pad, fire from the other";
+    EXPECT_FALSE(start1());
+  }
+  EXPECT_TRUE(rig.a->pad.connected);
+  EXPECT_EQ(rig.tick().code, Result::Terminate) << "Select on one pad, Start on another";
+}
+
 TEST_F(Input, EscapeOnTheDipScreenClosesItAndTheMachineRuns) {
   rig.tick({Key::Tab});
   ASSERT_TRUE(rig.a->dip->Open);
