@@ -50,7 +50,7 @@ TEST(AppAttract, CyclesTitleTableAndDemonstrationsForTwentyThousandFrames) {
   ASSERT_GE(table, 0);
   frames.shotAt(title, "title");
   frames.shotAt(table, "highscores");
-  for (std::size_t i = 0; i < 3; ++i) frames.shotAt(demoFrames[i] + 150, "demo-era" + std::to_string(demoEras[i]));
+  for (std::size_t i = 0; i < 3; ++i) frames.shotAt(demoFrames[i] + 40, "demo-era" + std::to_string(demoEras[i]));
   const AppRun a = replay(frames, "attract");
   expectSameEvents(frames, a);
 

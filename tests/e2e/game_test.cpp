@@ -166,16 +166,26 @@ TEST(AppGame, InitialsFromTheKeyScriptReachTheTableAndTheAttract) {
   Rig r;
   ASSERT_EQ(r.start(), "");
   ASSERT_TRUE(startOnePlayer(r));
-  int p2Blank = -1;
+  int p2Blank = -1, lives = -1, bonusAt = -1;
   for (int f = 0; f < 100000 && !(r.state() == 3 && r.sub() == 10); ++f) {
     ASSERT_TRUE(r.fly()) << r.g().StopMessage();
     ASSERT_FALSE(r.state() == 1) << "game over without a qualifying score, " << r.g().Score(0);
+    // Three lives and a bonus life at 10000 points: the lives go up once
+    // the score's top byte reaches 0x01.
+    if (r.playing()) {
+      const int li = r.g().rb(0xAD00);
+      if (lives >= 0 && li == lives + 1 && bonusAt < 0) bonusAt = r.g().rb(0xAD35);
+      lives = li;
+    } else {
+      lives = -1;
+    }
     if (p2Blank < 0 && r.playing() && r.g().rb(0xAD02) < 10) {
       p2Blank = r.frame() - 1;
       r.shotAt(p2Blank, "one-player");
     }
   }
   ASSERT_EQ(r.sub(), 10) << "no initials entry";
+  EXPECT_EQ(bonusAt, 0x01) << "no bonus life at 10000 points";
   const std::uint8_t before = r.g().rb(0xAB0C);
   r.shotAt(r.frame() + 30, "initials-entry");
   ASSERT_TRUE(r.idle(40));
