@@ -291,8 +291,16 @@ TEST_F(Input, F4ResetsTheMachineKeepingItsSwitches) {
   rig.a->g->Dsw1 = 0x48;
   for (int i = 0; i < 5; ++i) rig.tick();
   const game::Game* old = rig.a->g.get();
+  const sound::Synth* synth = rig.a->synth.get();
+  auto& pending = rig.a->synth->board().pending;
+  pending.clear();
   rig.tick({Key::F4});
   EXPECT_NE(rig.a->g.get(), old);
+  // The synthesizer stays and hears the fresh machine's latch first.
+  EXPECT_EQ(rig.a->synth.get(), synth);
+  ASSERT_FALSE(pending.empty());
+  EXPECT_EQ(pending[0], runningFixture().booted(0xFF, 0x48).SoundLatch);
+  EXPECT_EQ(rig.a->sndIRQ, rig.a->g->SoundIRQ);
   EXPECT_EQ(rig.a->g->Dsw1, 0x48);
   EXPECT_EQ(rig.a->g->rb(game::cell::FrameCount), 1);  // booted, then one frame
   EXPECT_EQ(rig.a->tr->g, rig.a->g.get());
