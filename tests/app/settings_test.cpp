@@ -244,6 +244,10 @@ TEST(Settings, AudioPlayerAt48kHzWith60msBuffer) {
   EXPECT_EQ(rig.host.AudioRate(), 48000);
   EXPECT_EQ(rig.host.AudioBufferFrames(), 2880);
   EXPECT_EQ(rig.host.TPS(), 60);
+  // The synthesizer starts with the booted machine's latch.
+  EXPECT_EQ(rig.a->synth->board().pending,
+            (std::vector<std::uint8_t>{runningFixture().booted().SoundLatch}));
+  EXPECT_EQ(rig.a->sndIRQ, rig.a->g->SoundIRQ);
 }
 
 TEST(FindROM, Arguments) {
