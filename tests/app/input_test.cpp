@@ -306,6 +306,13 @@ TEST_F(Input, F4ResetsTheMachineKeepingItsSwitches) {
   EXPECT_EQ(rig.a->tr->g, rig.a->g.get());
   EXPECT_EQ(rig.a->noticeMsg, "MACHINE RESET");
   EXPECT_EQ(rig.a->notice, kNoticeFrames - 1);  // one Draw since
+  // The DIP screen reads and writes the new machine's switches.
+  rig.tick({Key::Tab});
+  ASSERT_TRUE(rig.a->dip->Open);
+  const std::uint8_t dsw0 = rig.a->g->Dsw0;
+  ASSERT_TRUE(rig.a->dip->ClickAt(20, 40));  // the first switch of bank 0
+  EXPECT_EQ(rig.a->g->Dsw0, dsw0 ^ 0x01);
+  EXPECT_EQ(rig.read("dips.json"), encodeDips(dsw0 ^ 0x01, 0x48));
 }
 
 // An extra event observer (the headless runner's event file) hears every
