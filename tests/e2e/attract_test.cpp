@@ -82,7 +82,7 @@ TEST(AppAttract, TabOpensTheSwitchScreenOverTheAttract) {
   r.shotNow("attract-before-dips");
   const AppRun plain = replay(r, "nodips");
   ASSERT_EQ(plain.stop, "");
-  const std::string keys = testing::tempDir("e2e-dips") + "/keys.txt";
+  const std::string dir = testing::tempDir("e2e-dips"), keys = dir + "/keys.txt";
   ASSERT_EQ(platform::WriteFileAtomic(keys, "250 Tab\n252 -\n"), "");
   headless::Options o;
   ASSERT_EQ(headless::ParseOptions({romsettest::kOpenSet, "--frames=300", "--keys=" + keys,
@@ -90,6 +90,8 @@ TEST(AppAttract, TabOpensTheSwitchScreenOverTheAttract) {
                                    o),
             "");
   ASSERT_EQ(headless::Run(o), "");
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
   Picture before, dips;
   ASSERT_TRUE(readPNG(shotPath("attract-before-dips"), before));
   ASSERT_TRUE(readPNG(shotPath("dip-screen"), dips));

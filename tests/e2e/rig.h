@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -184,6 +185,8 @@ inline AppRun replay(const Rig& r, const std::string& name, bool withTrace = fal
   std::string text;
   if (platform::ReadFile(ev, text)) out.events = lines(text);
   if (withTrace) platform::ReadFile(tr, out.trace);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);  // the trace runs to tens of megabytes
   return out;
 }
 
