@@ -15,9 +15,9 @@ bool startOnePlayer(Rig& r) { return r.idle(200) && r.press(kCoin) && r.idle(60)
 // What one game to the wrap of the eras showed.
 struct WrapRun {
   std::string stop;  // the machine's stop message, if it stopped
-  bool wrapped = false, livesUp = false, levelRose = false, bossShot = false, beamShot = false;
+  bool wrapped = false, livesUp = false, levelRose = false, beamShot = false;
   int firstClearStage = -1, firstClearEra = -1;
-  std::set<int> eras;  // eras in which play was pictured
+  std::set<int> eras, bosses;  // eras in which play and the boss were pictured
 };
 
 // Plays a one-player game with 255 lives until stage 6 begins in era 0,
@@ -47,11 +47,9 @@ WrapRun flyToWrap(Rig& r) {
       if (lives >= 0 && li == static_cast<std::uint8_t>(lives + 1)) w.livesUp = true;
       level = lv, lives = li;
       if (g.rb(0xAD02) < 12 && w.eras.insert(era).second) r.shotNow("era" + std::to_string(era));
-      if (!w.bossShot && g.rb(0xAD0D) && g.rb(0xA8A0) == 255 && g.rb(0xAA24) > 40 && g.rb(0xAA24) < 200 &&
-          g.rb(0xAA55) > 60 && g.rb(0xAA55) < 180) {
-        w.bossShot = true;
+      if (g.rb(0xAD0D) && g.rb(0xA8A0) == 255 && g.rb(0xAA24) > 40 && g.rb(0xAA24) < 200 && g.rb(0xAA55) > 60 &&
+          g.rb(0xAA55) < 180 && w.bosses.insert(era).second)
         r.shotNow("boss-era" + std::to_string(era));
-      }
     } else {
       level = -1;
     }
@@ -94,7 +92,7 @@ TEST(AppGame, AutopilotClearsStagesThroughEveryEraAndWraps) {
   EXPECT_EQ(w.eras.size(), 5u);
   EXPECT_TRUE(w.levelRose) << "the difficulty level never rose during a turn";
   EXPECT_TRUE(w.livesUp) << "no bonus life";
-  EXPECT_TRUE(w.bossShot);
+  EXPECT_EQ(w.bosses.size(), 5u);
   EXPECT_TRUE(w.beamShot);
 
   const AppRun a = replay(r, "wrap");
