@@ -22,6 +22,17 @@ bool intValue(const nlohmann::ordered_json& v, std::uint64_t& out) {
   return false;
 }
 
+// Member names match without regard to ASCII letter case, as the
+// statistics file's keys do, so a hand-edited "dsw0" still counts.
+bool sameKey(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool parseDips(std::string_view text, DipSettings& out) {
@@ -30,8 +41,8 @@ bool parseDips(std::string_view text, DipSettings& out) {
   DipSettings d;
   for (auto it = j.begin(); it != j.end(); ++it) {
     std::uint8_t* dst = nullptr;
-    if (it.key() == "DSW0") dst = &d.dsw0;
-    else if (it.key() == "DSW1") dst = &d.dsw1;
+    if (sameKey(it.key(), "DSW0")) dst = &d.dsw0;
+    else if (sameKey(it.key(), "DSW1")) dst = &d.dsw1;
     if (!dst) continue;
     std::uint64_t v;
     if (!intValue(it.value(), v)) return false;

@@ -25,9 +25,9 @@ TEST(Settings, DipsJsonAtStartUp) {
       {R"({"DSW0":255})", 0xFF, 0x00},  // a missing member reads as 0
       {R"({"DSW0":511,"DSW1":75})", 0xFF, 0x4B},
       {R"({"DSW0":-1,"DSW1":256})", 0xFF, 0x00},
-      // Member names are exact: other spellings are other members, skipped.
-      {R"({"dsw0":1,"Dsw1":2,"other":"x"})", 0x00, 0x00},
-      {R"({"DSW0":254,"dsw1":2})", 0xFE, 0x00},
+      // Member names match without regard to case; unknown members are skipped.
+      {R"({"dsw0":1,"Dsw1":2,"other":"x"})", 0x01, 0x02},
+      {R"({"DSW0":254,"dsw1":2})", 0xFE, 0x02},
       {R"({"DSW0":18446744073709551615,"DSW1":4294967370})", 0xFF, 0x4A},
       {R"({"DSW0":null,"DSW1":1})", 0xFF, 0x4B},  // null is not an integer: file ignored
       {"null", 0xFF, 0x4B},                        // not an object: file ignored
