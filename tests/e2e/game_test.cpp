@@ -97,6 +97,7 @@ TEST(AppGame, AutopilotClearsStagesThroughEveryEraAndWraps) {
 
   const AppRun a = replay(r, "wrap");
   expectSameEvents(r, a);
+  expectStatsOfGame(r, a, 1);
   // Each era's sky fills its play field in a colour of its own.
   std::set<std::uint32_t> skies;
   for (int era = 0; era < 5; ++era) {

@@ -7,9 +7,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <png.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -78,6 +80,7 @@ struct Rig {
   std::unique_ptr<romsettest::Machine> m = std::make_unique<romsettest::Machine>();
   std::vector<std::uint8_t> in0, in1;  // the ports of each frame
   std::vector<std::string> events;     // events lines, as the runner writes them
+  std::vector<game::Event> counted;    // the events of frames that began in a game
   std::map<int, std::string> shots;    // frame -> picture name
   std::uint8_t dsw1 = romsettest::kDsw1Default;
   double bossRange = 0;  // the pilot's distance from the boss, 0: none
@@ -95,10 +98,14 @@ struct Rig {
   bool step(std::uint8_t p0 = 0xFF, std::uint8_t p1 = 0xFF) {
     const int f = m->frame;
     const std::size_t before = m->events.size();
+    const bool inGame = m->g.rb(0xAD30) != 0;
     in0.push_back(p0);
     in1.push_back(p1);
     const bool ok = m->step(p0, p1, p1);
-    for (std::size_t i = before; i < m->events.size(); ++i) events.push_back(headless::EventLine(f, m->events[i]));
+    for (std::size_t i = before; i < m->events.size(); ++i) {
+      events.push_back(headless::EventLine(f, m->events[i]));
+      if (inGame) counted.push_back(m->events[i]);
+    }
     return ok;
   }
   bool idle(int n) {
@@ -149,6 +156,7 @@ struct AppRun {
   std::string stop;                 // Run's result: empty when every frame ran
   std::vector<std::string> events;  // its events lines
   std::string trace;                // its trace, when asked for
+  std::string stats;                // its stats.json
 };
 
 inline std::vector<std::string> lines(const std::string& text) {
@@ -185,6 +193,7 @@ inline AppRun replay(const Rig& r, const std::string& name, bool withTrace = fal
   std::string text;
   if (platform::ReadFile(ev, text)) out.events = lines(text);
   if (withTrace) platform::ReadFile(tr, out.trace);
+  platform::ReadFile(dir + "/cfg/stats.json", out.stats);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);  // the trace runs to tens of megabytes
   return out;
@@ -196,6 +205,36 @@ inline void expectSameEvents(const Rig& r, const AppRun& a) {
   EXPECT_EQ(a.events.size(), r.events.size());
   for (std::size_t i = 0; i < std::min(a.events.size(), r.events.size()); ++i) {
     ASSERT_EQ(a.events[i], r.events[i]) << "event " << i;
+  }
+}
+
+// The application's lifetime statistics after one game from a fresh
+// configuration folder are that game's events, counted per player.
+inline void expectStatsOfGame(const Rig& r, const AppRun& a, int players) {
+  nlohmann::json j = nlohmann::json::parse(a.stats, nullptr, false);
+  ASSERT_FALSE(j.is_discarded()) << "stats.json: " << a.stats;
+  for (int p = 0; p < 2; ++p) {
+    int n[8] = {}, stage[5] = {}, chain = 0;
+    for (const game::Event& e : r.counted) {
+      if (e.Player != p || e.Kind < 1 || e.Kind > 7) continue;
+      ++n[e.Kind];
+      if (e.Kind == game::EventKill) {
+        ++stage[e.Stage >= 0 && e.Stage <= 4 ? e.Stage : 0];
+        chain = std::max(chain, e.N);
+      }
+    }
+    const nlohmann::json& c = j[p == 0 ? "Life" : "Life2"];
+    const std::string who = "player " + std::to_string(p + 1);
+    EXPECT_EQ(c["Games"], p < players ? 1 : 0) << who;
+    EXPECT_EQ(c["Shots"], n[game::EventShot]) << who;
+    EXPECT_EQ(c["Hits"], n[game::EventHit]) << who;
+    EXPECT_EQ(c["Kills"], n[game::EventKill]) << who;
+    EXPECT_EQ(c["Bosses"], n[game::EventBoss]) << who;
+    EXPECT_EQ(c["Rescued"], n[game::EventRescue]) << who;
+    EXPECT_EQ(c["Deaths"], n[game::EventDeath]) << who;
+    EXPECT_EQ(c["Cleared"], n[game::EventStageClear]) << who;
+    EXPECT_EQ(c["BestChain"], chain) << who;
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(c["Stage"][k], stage[k]) << who << ", era " << k;
   }
 }
 

@@ -50,6 +50,7 @@ TEST(AppTwoPlayers, TurnsAlternateOnDeathsAndBothBlocksAreDrawn) {
 
   const AppRun a = replay(r, "twoplayers");
   expectSameEvents(r, a);
+  expectStatsOfGame(r, a, 2);
   Picture p;
   ASSERT_TRUE(readPNG(shotPath("landscape-two-players"), p));
   EXPECT_GT(p.lit(kP1X0, kBlockY0, kP1X1, kBlockY1), 100);
