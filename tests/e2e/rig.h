@@ -82,12 +82,13 @@ struct Rig {
   std::vector<std::string> events;     // events lines, as the runner writes them
   std::vector<game::Event> counted;    // the events of frames that began in a game
   std::map<int, std::string> shots;    // frame -> picture name
-  std::uint8_t dsw1 = romsettest::kDsw1Default;
+  std::uint8_t dsw1 = romsettest::kDsw1Default, dsw0 = 0xFF;
   double bossRange = 0;  // the pilot's distance from the boss, 0: none
 
-  std::string start(std::uint8_t d1 = romsettest::kDsw1Default) {
+  std::string start(std::uint8_t d1 = romsettest::kDsw1Default, std::uint8_t d0 = 0xFF) {
     dsw1 = d1;
-    return m->start(d1);
+    dsw0 = d0;
+    return m->start(d1, d0);
   }
   int frame() const { return m->frame; }
   game::Game& g() { return m->g; }
@@ -168,7 +169,7 @@ inline std::vector<std::string> lines(const std::string& text) {
 
 // Replays the rig's frames through the application, in the landscape
 // layout with statistics (a fresh configuration folder), with the rig's
-// DIP bank 1, taking the rig's pictures.
+// DIP switches, taking the rig's pictures.
 inline AppRun replay(const Rig& r, const std::string& name, bool withTrace = false) {
   AppRun out;
   const std::string dir = testing::tempDir("e2e-" + name);
@@ -177,11 +178,12 @@ inline AppRun replay(const Rig& r, const std::string& name, bool withTrace = fal
     out.stop = e;
     return out;
   }
-  char dsw[16];
-  std::snprintf(dsw, sizeof dsw, "%02X", r.dsw1);
+  char d0[8], d1[8];
+  std::snprintf(d0, sizeof d0, "%02X", r.dsw0);
+  std::snprintf(d1, sizeof d1, "%02X", r.dsw1);
   std::vector<std::string> args = {romsettest::kOpenSet, "--frames=" + std::to_string(r.in0.size()),
-                                   "--keys=" + keys, "--events=" + ev, "--dsw1=" + std::string(dsw),
-                                   "--config-dir=" + dir + "/cfg"};
+                                   "--keys=" + keys, "--events=" + ev, "--dsw0=" + std::string(d0),
+                                   "--dsw1=" + std::string(d1), "--config-dir=" + dir + "/cfg"};
   if (withTrace) args.push_back("--trace=" + tr);
   for (const auto& [f, n] : r.shots) args.push_back("--screenshot=" + std::to_string(f) + ":" + shotPath(n));
   headless::Options o;
