@@ -97,7 +97,11 @@ std::string Run(const Options& o) {
   if (auto e = a->Start(so); !e.empty()) return e;
 
   Feeder feed(script);
-  sound::WavRecorder wav;
+  // The recording streams to a temporary file beside the target, so an
+  // hour of audio does not sit in memory.
+  sound::WavStream wav;
+  if (!o.wav.empty())
+    if (auto e = wav.Open(o.wav); !e.empty()) return e;
   std::vector<std::uint8_t> audio;
   audio.reserve(4 * sound::kFramesPerTick);
   std::array<std::uint8_t, kTraceRecord> rec{};
@@ -118,7 +122,8 @@ std::string Run(const Options& o) {
     // run without outputs costs what the desktop program's tick costs.
     audio.clear();
     host.PullAudio(sound::kFramesPerTick, audio);
-    if (!o.wav.empty()) wav.Frame(audio.data(), audio.size());
+    if (wav.IsOpen())
+      if (auto e = wav.Append(audio.data(), audio.size()); !e.empty()) return e;
     for (const Screenshot& s : o.screenshots) {
       if (s.frame != t) continue;
       const platform::Image& scr = host.Screen();
@@ -134,8 +139,8 @@ std::string Run(const Options& o) {
     if (auto e = trace.Commit(); !e.empty()) return e;
   if (events.IsOpen())
     if (auto e = events.Commit(); !e.empty()) return e;
-  if (!o.wav.empty())
-    if (auto e = wav.Finish(o.wav); !e.empty()) return e;
+  if (wav.IsOpen())
+    if (auto e = wav.Commit(); !e.empty()) return e;
   return stop;
 }
 

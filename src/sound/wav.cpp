@@ -90,6 +90,74 @@ std::string WriteWav(const std::string& path, std::span<const std::uint8_t> pcm)
   return "";
 }
 
+WavStream::~WavStream() { abandon(); }
+
+void WavStream::abandon() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  ::unlink(tmp_.c_str());
+  fd_ = -1;
+}
+
+std::string WavStream::Open(const std::string& path) {
+  abandon();
+  path_ = path;
+  tmp_ = path + ".XXXXXX";
+  bytes_ = 0;
+  err_.clear();
+  fd_ = ::mkstemp(tmp_.data());
+  if (fd_ < 0) return sysError("create", tmp_);
+  const auto header = WavHeader(0);
+  if (!writeAll(fd_, header.data(), header.size())) {
+    std::string err = sysError("write", tmp_);
+    abandon();
+    return err;
+  }
+  return "";
+}
+
+std::string WavStream::Append(const std::uint8_t* pcm, std::size_t n) {
+  if (fd_ < 0 || !err_.empty()) return err_;
+  n = n / 4 * 4;
+  if (bytes_ + n > std::numeric_limits<std::uint32_t>::max() - 36) {
+    err_ = "write " + path_ + ": recording too long for a WAV file";
+  } else if (!writeAll(fd_, pcm, n)) {
+    err_ = sysError("write", tmp_);
+  } else {
+    bytes_ += n;
+  }
+  return err_;
+}
+
+std::string WavStream::Commit() {
+  if (fd_ < 0) return err_.empty() ? "write " + path_ + ": not open" : err_;
+  std::string err = err_;
+  const auto header = WavHeader(static_cast<std::uint32_t>(bytes_));
+  if (err.empty() && ::pwrite(fd_, header.data(), header.size(), 0) !=
+                         static_cast<ssize_t>(header.size())) {
+    err = sysError("write", tmp_);
+  }
+  if (err.empty() && ::fsync(fd_) != 0) err = sysError("flush", tmp_);
+  if (err.empty() && ::fchmod(fd_, 0644) != 0) err = sysError("chmod", tmp_);
+  if (!err.empty()) {
+    abandon();
+    return err;
+  }
+  if (::close(fd_) != 0) {
+    err = sysError("close", tmp_);
+    fd_ = -1;
+    ::unlink(tmp_.c_str());
+    return err;
+  }
+  fd_ = -1;
+  if (::rename(tmp_.c_str(), path_.c_str()) != 0) {
+    err = sysError("rename", path_);
+    ::unlink(tmp_.c_str());
+    return err;
+  }
+  return "";
+}
+
 WavRecorder::WavRecorder(std::span<const std::uint8_t> soundRom)
     : synth_(std::make_unique<Synth>(soundRom, kWavRate)),
       pcm_(std::make_unique<Pcm>(*synth_)) {}

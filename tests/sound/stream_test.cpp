@@ -142,6 +142,42 @@ TEST(SoundWav, MissingFolderIsAnError) {
   fs::remove_all(dir);
 }
 
+TEST(SoundWav, StreamGivesTheSameFileAsOneWrite) {
+  const fs::path dir = vantor::testing::tempDir("wav");
+  std::vector<std::uint8_t> pcm(4 * 1000);
+  for (std::size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<std::uint8_t>(i * 13);
+  ASSERT_EQ(WriteWav((dir / "whole.wav").string(), pcm), "");
+  {
+    WavStream w;
+    ASSERT_EQ(w.Open((dir / "streamed.wav").string()), "");
+    // Pieces of uneven size; each trailing partial frame is dropped, so
+    // hand over whole frames here as the runner does.
+    for (std::size_t at = 0; at < pcm.size(); at += 400) ASSERT_EQ(w.Append(&pcm[at], 400), "");
+    EXPECT_FALSE(fs::exists(dir / "streamed.wav"));  // nothing at the target until Commit
+    ASSERT_EQ(w.Commit(), "");
+  }
+  EXPECT_EQ(slurp(dir / "streamed.wav"), slurp(dir / "whole.wav"));
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "streamed.wav").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  // A stream dropped without Commit leaves neither the target nor a
+  // temporary file, and an existing file stays as it was.
+  { std::ofstream(dir / "kept.wav") << "old"; }
+  {
+    WavStream w;
+    ASSERT_EQ(w.Open((dir / "kept.wav").string()), "");
+    ASSERT_EQ(w.Append(pcm.data(), 400), "");
+  }
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+  EXPECT_EQ(entries, 3);
+  EXPECT_EQ(slurp(dir / "kept.wav"), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+  WavStream bad;
+  EXPECT_NE(bad.Open((dir / "no" / "run.wav").string()), "");
+  EXPECT_FALSE(bad.IsOpen());
+  fs::remove_all(dir);
+}
+
 // After Boot the latch goes to the synthesizer once; after each frame it
 // goes only when the interrupt count changed, then 800 frames follow.
 TEST(SoundWav, RecorderHandOffProtocol) {
