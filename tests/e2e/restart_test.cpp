@@ -87,5 +87,32 @@ TEST(AppRestart, FreePlayStartsFromTheAttractAndTheInitialsWithoutCredits) {
   expectSameEvents(r, a);
 }
 
+TEST(AppRestart, NoNewGameFromTheInitialsWhileTheOtherPlayerHasLives) {
+  Rig r;
+  ASSERT_EQ(r.start(), "");
+  ASSERT_TRUE(r.idle(200) && r.press(kCoin) && r.press(kCoin) && r.idle(60) && r.press(kStart2));
+  ASSERT_TRUE(flyToInitials(r)) << r.g().StopMessage();
+  const int out = r.g().rb(0xAD32);
+  ASSERT_NE(r.g().rb(out ? 0xAD10 : 0xAD20), 0) << "the other player has no lives left";
+  ASSERT_TRUE(r.idle(40));
+  ASSERT_TRUE(r.press(kCoin));
+  ASSERT_TRUE(r.press(kStart1));
+  ASSERT_TRUE(r.press(kStart2));
+  EXPECT_EQ(r.g().rb(0xA986), 1) << "a credit was taken";
+  EXPECT_EQ(r.sub(), 10) << "the entry was abandoned";
+  EXPECT_NE(r.g().rb(0xAD31), 0);
+  // The entry runs out, and the other player's turn follows in the same
+  // game.
+  bool next = false;
+  for (int f = 0; f < 4000 && !next; ++f) {
+    ASSERT_TRUE(r.step());
+    next = r.playing();
+  }
+  ASSERT_TRUE(next);
+  EXPECT_EQ(r.g().rb(0xAD32), 1 - out);
+  const AppRun a = replay(r, "twoplayer-initials");
+  expectSameEvents(r, a);
+}
+
 }  // namespace
 }  // namespace vantor::e2e
