@@ -99,9 +99,14 @@ std::string writeZip(const std::string& path, const std::vector<File>& fs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: vantor-romgen OUTDIR\n");
-    return 2;
+  // An option such as --help is not a folder name: print the usage
+  // instead of creating a folder called "--help".
+  if (argc != 2 || argv[1][0] == '-' || argv[1][0] == '\0') {
+    const bool help = argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
+    std::fprintf(help ? stdout : stderr,
+                 "usage: vantor-romgen OUTDIR\n"
+                 "Writes the open ROM set to OUTDIR/ravlin/ and OUTDIR/ravlin.zip.\n");
+    return help ? 0 : 2;
   }
   const std::string out = argv[1];
   static ROMs roms;  // 60 KB: kept off the stack
