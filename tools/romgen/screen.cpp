@@ -110,11 +110,16 @@ void shots(Image& m) {
 }
 
 // Steering scripts: bits 0-5 a duration in frames, bits 6-7 the turn
-// (00 straight, 01 left by 3 a frame, 10 right by 3). A slow meander with
-// long straights, different for each script.
+// (00 straight, 01 left by 3 a frame, 10 right by 3). Short straights of
+// 12-41 frames between turns of 24-99 degrees, so the plane weaves and
+// sweeps its stream of shots through the enemies. The demonstration
+// always starts from the same random state, so a script's seed fixes the
+// whole flight; these seeds were picked by flying the demonstrations they
+// steer after power-on (eras 1, 2 and 3 in turn): each lasts 14-19
+// seconds with a dozen or more kills before the plane is caught.
 void demoScripts(Image& m) {
   const struct { u16 at; int len; unsigned seed; } scripts[3] = {
-      {0x218C, 197, 12345u}, {0x2251, 169, 777u}, {0x22FA, 320, 4242u}};
+      {0x218C, 197, 1806u}, {0x2251, 169, 86u}, {0x22FA, 320, 871u}};
   for (const auto& s : scripts) {
     unsigned x = s.seed;
     auto next = [&x](int n) {
@@ -123,9 +128,9 @@ void demoScripts(Image& m) {
     };
     std::vector<u8> b;
     while (static_cast<int>(b.size()) < s.len) {
-      b.push_back(static_cast<u8>(20 + next(40)));                       // straight
+      b.push_back(static_cast<u8>(12 + next(30)));                       // straight
       const u8 turn = next(2) ? 0x40 : 0x80;
-      b.push_back(static_cast<u8>(turn | (6 + next(30))));              // turn up to 105 degrees
+      b.push_back(static_cast<u8>(turn | (8 + next(26))));              // turn of 24-99 degrees
     }
     b.resize(static_cast<std::size_t>(s.len));
     m.put(s.at, b, "demonstration scripts");
