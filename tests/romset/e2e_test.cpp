@@ -68,6 +68,54 @@ TEST(OpenSetPlay, AttractCyclesThroughTitleScoresAndDemonstrations) {
   EXPECT_GE(attractEntries, 4);  // power-on plus a return after every demonstration
 }
 
+// Each demonstration after power-on (eras 1, 2, 3) is worth watching: its
+// plane flies for ten seconds or more, turning both ways, and shoots
+// planes down before it is caught and the attract sequence returns.
+TEST(OpenSetPlay, EveryDemonstrationFliesAWhileAndShootsPlanesDown) {
+  auto m = std::make_unique<Machine>();
+  ASSERT_EQ(m->start(), "");
+  struct Demo {
+    int era = -1, frames = 0, kills = 0, left = 0, right = 0;
+  };
+  std::vector<Demo> demos;
+  bool flying = false;
+  std::uint8_t heading = 0;
+  std::size_t seen = 0;
+  for (int f = 0; f < 12000 && demos.size() < 4; ++f) {
+    ASSERT_TRUE(m->step()) << m->g.StopMessage();
+    const std::uint8_t st = m->state() & 3;
+    const bool demo = st == 3 && m->g.rb(0xAD30) == 0;
+    if (demo && !flying && (m->sub() & 0x0F) == 7) {
+      flying = true;
+      demos.push_back(Demo{m->g.rb(0xAD04)});
+      heading = m->g.rb(0xA802);
+      seen = m->events.size();
+    }
+    if (!flying) continue;
+    if (!demo) {
+      flying = false;
+      continue;
+    }
+    Demo& d = demos.back();
+    ++d.frames;
+    const std::uint8_t h = m->g.rb(0xA802);
+    const int turn = static_cast<std::int8_t>(static_cast<std::uint8_t>(h - heading));
+    d.left += turn < 0;
+    d.right += turn > 0;
+    heading = h;
+    for (; seen < m->events.size(); ++seen) d.kills += m->events[seen].Kind == game::EventKill;
+  }
+  ASSERT_GE(demos.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const Demo& d = demos[i];
+    EXPECT_EQ(d.era, static_cast<int>(i) + 1);
+    EXPECT_GE(d.frames, 600) << "era " << d.era;
+    EXPECT_GE(d.kills, 5) << "era " << d.era;
+    EXPECT_GE(d.left, 60) << "era " << d.era;
+    EXPECT_GE(d.right, 60) << "era " << d.era;
+  }
+}
+
 }  // namespace
 }  // namespace vantor::romsettest
 
