@@ -220,8 +220,11 @@ TEST_F(OpenSet, DifficultyRecordsStayInsideTheirObjectRecords) {
     ASSERT_LT(p + 10, 0x6000);
     const bool era4 = idx >= 64;
     EXPECT_LE(b(p), 4) << idx;
+    // Era 4 refills its plane records every frame: at 5 the boss phase's
+    // placement order starts at the first path number, and above 5 record
+    // 10 would be taken again as soon as it frees, keeping the boss out.
     EXPECT_GE(b(p + 4), era4 ? 5 : 1) << idx;
-    EXPECT_LE(b(p + 4), 7) << idx;
+    EXPECT_LE(b(p + 4), era4 ? 5 : 7) << idx;
     EXPECT_LE(b(p + 6), 3) << idx;
   }
 }

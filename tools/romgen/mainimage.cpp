@@ -315,21 +315,30 @@ void difficulty(Image& m) {
           {clamp15(s), clamp15(s + 2), clamp15(s + 4), static_cast<u8>(24 - 2 * s)}, "difficulty start");
   }
   // One record per (era, level); the level rises every period of play.
+  // Era 4 refills every free plane record each frame, so its plane count
+  // is 5 at every level: more would refill record 10 as soon as it frees
+  // and the boss, which needs records 10 and 11, would never come; fewer
+  // would start the boss phase's placement order before the first path
+  // number. Its mines home only briefly (32-54 frames, then straight),
+  // come further apart and fewer at once than the missiles of eras 2-3,
+  // so the shots that era 4's exploding bullets do not take still reach
+  // the planes.
   const u16 base = kDiffRecords;
   for (int e = 0; e < 5; ++e) {
     for (int l = 0; l < 16; ++l) {
       const int x = std::min(15, l + e);  // later eras start a little harder
+      const bool mines = e == 4;
       const u8 rec[10] = {
-          static_cast<u8>(std::min(4, 1 + x / 4)),               // bullet records
-          static_cast<u8>(24 + 4 * x),                           // heading window
-          20,                                                    // near box
-          static_cast<u8>(90 - 4 * x),                           // bullet cooldown
-          static_cast<u8>(e == 4 ? 5 + x / 8 : 3 + x / 4),       // plane records
-          static_cast<u8>(200 - 5 * x),                          // path threshold
-          static_cast<u8>(std::min(3, 1 + x / 5)),               // second-weapon records
-          24,                                                    // near box, second weapon
-          static_cast<u8>(e == 4 ? 60 + 4 * x : 40 + 2 * x),     // drop window / mine steering
-          static_cast<u8>(120 - 5 * x),                          // second-weapon cooldown
+          static_cast<u8>(std::min(4, 1 + x / 4)),                     // bullet records
+          static_cast<u8>(24 + 4 * x),                                 // heading window
+          20,                                                          // near box
+          static_cast<u8>(90 - 4 * x),                                 // bullet cooldown
+          static_cast<u8>(mines ? 5 : 3 + x / 4),                      // plane records
+          static_cast<u8>(200 - 5 * x),                                // path threshold
+          static_cast<u8>(std::min(3, 1 + x / (mines ? 6 : 5))),       // second-weapon records
+          24,                                                          // near box, second weapon
+          static_cast<u8>(mines ? 24 + 2 * x : 40 + 2 * x),            // drop window / mine steering
+          static_cast<u8>(mines ? 150 - 5 * x : 120 - 5 * x),          // second-weapon cooldown
       };
       const u16 at = static_cast<u16>(base + 10 * (16 * e + l));
       m.put(at, std::span<const u8>(rec, 10), "difficulty records");

@@ -122,7 +122,10 @@ void paths(Image& m) {
     m.put(at, stored, "flight paths");
     m.word(static_cast<u16>(0x3438 + 2 * k), at, "flight path pointers");
   }
-  m.put(0x38D2, {5, 6, 7, 8, 1, 2, 3}, "era-4 path numbers");
+  // Era 4's five planes take these in placement order: flanks, weave,
+  // cut ahead and lunges bring them across the player's line of fire
+  // (the last two are read only by a count above 5).
+  m.put(0x38D2, {2, 3, 4, 1, 6, 7, 8}, "era-4 path numbers");
 }
 
 void formations(Image& m) {
