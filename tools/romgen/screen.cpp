@@ -114,12 +114,15 @@ void shots(Image& m) {
 // 12-41 frames between turns of 24-99 degrees, so the plane weaves and
 // sweeps its stream of shots through the enemies. The demonstration
 // always starts from the same random state, so a script's seed fixes the
-// whole flight; these seeds were picked by flying the demonstrations they
-// steer after power-on (eras 1, 2 and 3 in turn): each lasts 14-19
-// seconds with a dozen or more kills before the plane is caught.
+// whole flight. The script follows the era the last demonstration or game
+// left behind, so after power-on the three steer eras 1, 2 and 3 in turn,
+// but after a game any of them may fly any of those eras. These seeds
+// were picked by flying every script in every demonstration era: each
+// flight lasts 13-20 seconds with 7-13 kills before the plane is caught,
+// the eras that follow power-on getting 11-13.
 void demoScripts(Image& m) {
   const struct { u16 at; int len; unsigned seed; } scripts[3] = {
-      {0x218C, 197, 1806u}, {0x2251, 169, 86u}, {0x22FA, 320, 871u}};
+      {0x218C, 197, 914u}, {0x2251, 169, 3838u}, {0x22FA, 320, 2696u}};
   for (const auto& s : scripts) {
     unsigned x = s.seed;
     auto next = [&x](int n) {
