@@ -91,12 +91,17 @@ TEST(Queue, EmptyTextWritesNothing) {
 }
 
 TEST(Queue, UnterminatedTextStopsAtItsBound) {
+  // Characters from 0x6000 on: unmapped space reads 0xFF and nothing up to
+  // the end of the address space holds 0xB9 for long, so only the bound of
+  // 65 536 characters ends the run. The video address steps by -0x20 and so
+  // revisits 0xA400 every 2048 characters; its last visit, character 63 488,
+  // reads the ROM byte at 0x6000 + 63 488 = 0x5800 (wrapped): a run that
+  // stopped early would leave the 0xFF of unmapped space there instead.
   RomFixture fx;
-  fx.word(0x0C50, 0x0000);  // text 0 at address 0: the whole image has no 0xB9
-  fx.word(0x0000, 0xA400);
+  fx.set(0x5800, {0x42});
   Game g = fx.booted();
-  g.drawTextIdx(0);  // must return
-  SUCCEED();
+  EXPECT_EQ(g.drawTextRun(0xA400, 0x6000, 0x01), 0xA400);  // 65 536 steps of -0x20
+  EXPECT_EQ(g.rb(0xA400), 0x42);
 }
 
 TEST(Numbers, LeadingZeroSuppression) {

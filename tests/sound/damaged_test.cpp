@@ -49,6 +49,7 @@ TEST(DamagedSoundRom, EveryCommandOnEveryImageKeepsTicking) {
       for (int t = 0; t < 8; ++t) b.Tick();
     }
     for (int t = 0; t < 3000; ++t) b.Tick();  // ~9 s of effects and tunes
+    EXPECT_TRUE(b.pending.empty());  // every tick took its commands in
   }
 }
 
