@@ -84,6 +84,7 @@ class App final : public platform::GameObject {
   std::string configFile(const std::string& name) const;
   // The debug overlay's line: port 1's inputs and the player's heading.
   std::string debugText() const;
+  std::string_view debugLine(std::array<char, 64>& text) const;
 
   // ---- Fields (all touched on the loop thread only) ----
   padTracker pad;

@@ -1,7 +1,10 @@
 // Drawing one frame: the DIP screen, or the arcade picture alone
 // (portrait) or inside the landscape frame with its panels; then the
 // notice line and the debug overlay.
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <string_view>
 
 #include "app/app.h"
 #include "dipui/draw.h"
@@ -18,16 +21,25 @@ void App::drawNotice(std::span<std::uint8_t> img, int w, int h, int x, int y) {
 
 // Inputs of port 1 (a letter while pressed) and the player's heading at
 // 0xA802.
-std::string App::debugText() const {
-  char text[64];
+// The overlay line, formatted into a caller's buffer so that drawing it
+// every frame allocates nothing.
+std::string_view App::debugLine(std::array<char, 64>& text) const {
   auto bit = [this](int b, const char* on) { return (in1 >> b) & 1 ? "." : on; };
-  std::snprintf(text, sizeof text, "%s%s%s%s %s  heading %02x", bit(0, "L"), bit(1, "R"),
-                bit(2, "U"), bit(3, "D"), bit(4, "FIRE"), g->rb(0xA802));
-  return text;
+  const int n = std::snprintf(text.data(), text.size(), "%s%s%s%s %s  heading %02x", bit(0, "L"),
+                              bit(1, "R"), bit(2, "U"), bit(3, "D"), bit(4, "FIRE"),
+                              g->rb(0xA802));
+  return {text.data(), n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), text.size() - 1)};
+}
+
+std::string App::debugText() const {
+  std::array<char, 64> text;
+  return std::string(debugLine(text));
 }
 
 void App::drawDebug(platform::Image& out) const {
-  if (debug) platform::DebugPrint(out, debugText(), 2, 2);
+  if (!debug) return;
+  std::array<char, 64> text;
+  platform::DebugPrint(out, debugLine(text), 2, 2);
 }
 
 void App::Draw(platform::Image& out) {

@@ -149,6 +149,15 @@ TEST(Alloc, IdleTicksAllocateNothingInEveryLayout) {
       for (int t = 0; t < 300; ++t) run.tick(t % 2 == 1);
     });
     EXPECT_EQ(n, 0) << layout << ": allocations in 300 ticks";
+    // The same with the debug overlay (F3) drawn every frame.
+    run.host.input().keys = {};
+    run.host.input().set(Key::F3, true);
+    run.host.Tick(*run.a);
+    ASSERT_TRUE(run.a->debug) << layout;
+    const long d = allocationsOf([&] {
+      for (int t = 0; t < 300; ++t) run.tick(t % 2 == 1);
+    });
+    EXPECT_EQ(d, 0) << layout << ": allocations in 300 ticks with the debug overlay";
   }
 }
 
