@@ -19,6 +19,11 @@ std::string App::Start(const StartOptions& o) {
   tap_ = o.tap;
   tapCtx_ = o.tapCtx;
 
+  if (auto n = LoadOptions(configFile("options.json"), options); !n.empty()) {
+    noticeMsg = n;
+    notice = kNoticeFrames;
+  }
+
   // 1-3. Find and load the ROM set.
   romPath = findROM(o.args);
   roms = std::make_unique<assets::ROMs>();
@@ -197,6 +202,8 @@ void App::saveStats() {
   platform::MakeDirs(configFolder);
   tr->Save(p);
 }
+
+void App::saveOptions() { SaveOptions(configFolder, configFile("options.json"), options); }
 
 void App::saveDips() { app::saveDips(configFolder, configFile("dips.json"), g->Dsw0, g->Dsw1); }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/options.h"
 #include "app/padlogic.h"
 #include "assets/roms.h"
 #include "dipui/screen.h"
@@ -81,6 +82,8 @@ class App final : public platform::GameObject {
   void togglePlus();
   void saveStats();
   void saveDips();
+  // Writes "options.json" (nothing without a configuration folder).
+  void saveOptions();
   std::string configFile(const std::string& name) const;
   // The debug overlay's line: port 1's inputs and the player's heading.
   std::string debugText() const;
@@ -114,6 +117,7 @@ class App final : public platform::GameObject {
   int dipMX = 0, dipMY = 0;
   int frames = 0;
 
+  Options options;           // "options.json"
   std::string configFolder;  // empty: no settings files
   std::string romPath;
 

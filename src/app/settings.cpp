@@ -22,8 +22,8 @@ bool intValue(const nlohmann::ordered_json& v, std::uint64_t& out) {
   return false;
 }
 
-// Member names match without regard to ASCII letter case, as the
-// statistics file's keys do, so a hand-edited "dsw0" still counts.
+}  // namespace
+
 bool sameKey(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -32,8 +32,6 @@ bool sameKey(std::string_view a, std::string_view b) {
   }
   return true;
 }
-
-}  // namespace
 
 bool parseDips(std::string_view text, DipSettings& out) {
   nlohmann::ordered_json j = nlohmann::ordered_json::parse(text, nullptr, false);

@@ -8,6 +8,10 @@
 
 namespace vantor::app {
 
+// Member names of the settings files match without regard to ASCII letter
+// case, as the statistics file's keys do, so a hand-edited "dsw0" counts.
+bool sameKey(std::string_view a, std::string_view b);
+
 // The two raw (active-low) DIP banks of "dips.json".
 struct DipSettings {
   std::uint8_t dsw0 = 0, dsw1 = 0;

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -49,6 +50,57 @@ bool ReadFile(const std::string& path, std::string& out) {
   std::fclose(f);
   if (ok) out = std::move(data);
   return ok;
+}
+
+ReadOutcome ReadBounded(const std::string& path, std::size_t maxBytes, std::string& out) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return {ReadStatus::Missing, {}};
+    return {ReadStatus::Bad, sysError("open", path)};
+  }
+  struct stat st {};
+  ReadOutcome r;
+  if (::fstat(fd, &st) != 0) {
+    r = {ReadStatus::Bad, sysError("stat", path)};
+  } else if (!S_ISREG(st.st_mode)) {
+    r = {ReadStatus::Bad, path + ": not a regular file"};
+  } else if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+    r = {ReadStatus::Bad, path + ": more than " + std::to_string(maxBytes) + " bytes"};
+  } else {
+    std::string data;
+    data.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    // One byte more than the bound, to notice a file that grew meanwhile.
+    char extra;
+    for (;;) {
+      char* dst = got < data.size() ? data.data() + got : &extra;
+      const std::size_t want = got < data.size() ? data.size() - got : 1;
+      const ssize_t n = ::read(fd, dst, want);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        r = {ReadStatus::Bad, sysError("read", path)};
+        break;
+      }
+      if (n == 0) {
+        data.resize(got);
+        out = std::move(data);
+        break;
+      }
+      if (got >= data.size()) {
+        r = {ReadStatus::Bad, path + ": more than " + std::to_string(maxBytes) + " bytes"};
+        break;
+      }
+      got += static_cast<std::size_t>(n);
+    }
+  }
+  ::close(fd);
+  return r;
+}
+
+std::string KeepBad(const std::string& path) {
+  const std::string bad = path + ".bad";
+  if (::rename(path.c_str(), bad.c_str()) != 0) return sysError("rename", path);
+  return {};
 }
 
 std::string WriteFileAtomic(const std::string& path, std::string_view data) {

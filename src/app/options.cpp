@@ -1,0 +1,93 @@
+#include "app/options.h"
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+#include "app/settings.h"
+#include "platform/files.h"
+
+namespace vantor::app {
+
+namespace {
+
+using nlohmann::json;
+
+// Stores v into the slot; false when v has the wrong type.
+bool decode(const json& v, const OptionField& f, Options& o) {
+  return std::visit(
+      [&](auto slot) -> bool {
+        using T = std::remove_reference_t<decltype(o.*slot)>;
+        if constexpr (std::is_same_v<T, bool>) {
+          if (!v.is_boolean()) return false;
+          o.*slot = v.get<bool>();
+        } else if constexpr (std::is_same_v<T, int>) {
+          if (!v.is_number_integer() && !v.is_number_unsigned()) return false;
+          // Clamped in double: every 64-bit value orders correctly there.
+          const double d = v.is_number_unsigned() ? static_cast<double>(v.get<std::uint64_t>())
+                                                  : static_cast<double>(v.get<std::int64_t>());
+          o.*slot = static_cast<int>(std::clamp(d, f.lo, f.hi));
+        } else if constexpr (std::is_same_v<T, double>) {
+          if (!v.is_number()) return false;
+          const double d = v.get<double>();
+          if (!std::isfinite(d)) return false;
+          o.*slot = std::clamp(d, f.lo, f.hi);
+        } else {
+          o.*slot = v;
+        }
+        return true;
+      },
+      f.slot);
+}
+
+json encode(const OptionField& f, const Options& o) {
+  return std::visit([&](auto slot) { return json(o.*slot); }, f.slot);
+}
+
+}  // namespace
+
+bool ParseOptions(std::string_view text, Options& out) {
+  json j = json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return false;
+  Options o;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    for (const OptionField& f : kOptionFields) {
+      if (!sameKey(it.key(), f.name)) continue;
+      if (!decode(it.value(), f, o)) return false;
+    }
+  }
+  o.raw = std::move(j);
+  out = std::move(o);
+  return true;
+}
+
+std::string EncodeOptions(const Options& o) {
+  json j = o.raw.is_object() ? o.raw : json::object();
+  for (const OptionField& f : kOptionFields) {
+    for (auto it = j.begin(); it != j.end();) {
+      if (sameKey(it.key(), f.name)) it = j.erase(it);
+      else ++it;
+    }
+    j[std::string(f.name)] = encode(f, o);
+  }
+  return j.dump(2) + "\n";
+}
+
+std::string LoadOptions(const std::string& path, Options& o) {
+  o = Options{};
+  if (path.empty()) return {};
+  std::string text;
+  const platform::ReadOutcome r = platform::ReadBounded(path, platform::kSettingsMaxBytes, text);
+  if (r.status == platform::ReadStatus::Missing) return {};
+  if (r.status == platform::ReadStatus::Ok && ParseOptions(text, o)) return {};
+  if (!platform::KeepBad(path).empty()) return "OPTIONS.JSON DAMAGED: DEFAULTS IN USE";
+  return "OPTIONS.JSON DAMAGED: KEPT AS OPTIONS.JSON.BAD";
+}
+
+std::string SaveOptions(const std::string& folder, const std::string& path, const Options& o) {
+  if (path.empty()) return {};
+  if (auto e = platform::MakeDirs(folder); !e.empty()) return e;
+  return platform::WriteFileAtomic(path, EncodeOptions(o));
+}
+
+}  // namespace vantor::app

@@ -1,0 +1,63 @@
+// "options.json": the settings of what this program adds to the arcade
+// machine. Every setting is a member of Options with its default, and one
+// row of kOptionFields gives its name in the file; adding a setting is
+// those two lines.
+//
+// The file is a JSON object. Names match without regard to ASCII letter
+// case; members nobody knows are kept when the file is rewritten. A file
+// that is missing gives the defaults; one that cannot be decoded (not a
+// regular file, over 64 KiB, not a JSON object, a known member of the
+// wrong type) also gives the defaults and is kept as "options.json.bad".
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+namespace vantor::app {
+
+struct Options {
+  bool keepHighScores = true;    // the high-score table survives power-off
+  bool pauseOnFocusLoss = true;  // the window pauses while it has no input focus
+
+  // Every member of the file as read, the unknown ones included; written
+  // back with the known members replaced.
+  nlohmann::json raw = nlohmann::json::object();
+};
+
+// Where a member lives: a flag, a whole number clamped to [lo, hi], a
+// number clamped to [lo, hi], or any JSON value (an object of key names, a
+// text) kept as it is for its owner to read.
+using OptionSlot =
+    std::variant<bool Options::*, int Options::*, double Options::*, nlohmann::json Options::*>;
+
+struct OptionField {
+  std::string_view name;  // as written to the file
+  OptionSlot slot;
+  double lo = 0, hi = 0;  // numbers only
+};
+
+inline const std::array kOptionFields = {
+    OptionField{"keepHighScores", &Options::keepHighScores},
+    OptionField{"pauseOnFocusLoss", &Options::pauseOnFocusLoss},
+};
+
+// Decodes text over the defaults. False (and out untouched) when the text
+// is not a JSON object or a known member has the wrong type.
+bool ParseOptions(std::string_view text, Options& out);
+// The file's text: raw with every known member written under its name
+// (replacing any spelling of it), two-space indented, ending in a newline.
+std::string EncodeOptions(const Options& o);
+
+// Loads path into o (defaults when missing or damaged). Returns a notice
+// for the user when a damaged file was set aside, else empty. An empty path
+// (no configuration folder) reads nothing.
+std::string LoadOptions(const std::string& path, Options& o);
+// Creates folder and replaces path atomically. Empty on success, else the
+// reason; an empty path writes nothing.
+std::string SaveOptions(const std::string& folder, const std::string& path, const Options& o);
+
+}  // namespace vantor::app

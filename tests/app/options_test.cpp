@@ -1,0 +1,103 @@
+// "options.json": defaults, letter case, damaged files set aside, unknown
+// members kept on rewrite, no folder no file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "app/options.h"
+#include "rig.h"
+
+namespace vantor::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Options, FileAtStartUp) {
+  struct Case {
+    const char* text;  // nullptr: no file
+    bool keep, pauseOnFocus;
+    bool setAside;  // kept as options.json.bad
+  } cases[] = {
+      {nullptr, true, true, false},
+      {"{}", true, true, false},
+      {R"({"keepHighScores":false})", false, true, false},
+      {R"({"KEEPHIGHSCORES":false,"pauseonfocusloss":false})", false, false, false},
+      {R"({"keepHighScores":false,"future":[1,2,{"x":null}]})", false, true, false},
+      {R"({"keepHighScores":0})", true, true, true},  // wrong type
+      {R"({"keepHighScores":"no"})", true, true, true},
+      {R"([true])", true, true, true},
+      {"null", true, true, true},
+      {R"({"keepHighScores":false)", true, true, true},
+      {"", true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text ? c.text : "(none)");
+    Rig rig;
+    if (c.text) rig.file("options.json", c.text);
+    ASSERT_EQ(rig.start(), "");
+    EXPECT_EQ(rig.a->options.keepHighScores, c.keep);
+    EXPECT_EQ(rig.a->options.pauseOnFocusLoss, c.pauseOnFocus);
+    EXPECT_EQ(fs::exists(rig.cfg + "/options.json.bad"), c.setAside);
+    if (c.setAside) {
+      EXPECT_EQ(rig.read("options.json.bad"), c.text);
+      EXPECT_FALSE(fs::exists(rig.cfg + "/options.json"));
+      EXPECT_EQ(rig.a->noticeMsg, "OPTIONS.JSON DAMAGED: KEPT AS OPTIONS.JSON.BAD");
+    }
+  }
+}
+
+TEST(Options, RewriteKeepsUnknownMembersAndReplacesAnySpelling) {
+  Rig rig;
+  rig.file("options.json", R"({"KeepHighScores":false,"later":{"a":[1,2]},"n":7})");
+  ASSERT_EQ(rig.start(), "");
+  rig.a->options.pauseOnFocusLoss = false;
+  rig.a->saveOptions();
+  const auto j = nlohmann::json::parse(rig.read("options.json"));
+  EXPECT_EQ(j, nlohmann::json::parse(
+                   R"({"keepHighScores":false,"pauseOnFocusLoss":false,"later":{"a":[1,2]},"n":7})"));
+  // And it reads back the same.
+  Options o;
+  ASSERT_TRUE(ParseOptions(rig.read("options.json"), o));
+  EXPECT_FALSE(o.keepHighScores);
+  EXPECT_FALSE(o.pauseOnFocusLoss);
+}
+
+TEST(Options, HostileFilesAreSetAsideWithoutBlocking) {
+  {
+    Rig rig;  // a FIFO nobody writes to
+    platform::MakeDirs(rig.cfg);
+    ASSERT_EQ(::mkfifo((rig.cfg + "/options.json").c_str(), 0644), 0);
+    ASSERT_EQ(rig.start(), "");
+    EXPECT_TRUE(rig.a->options.keepHighScores);
+    EXPECT_TRUE(fs::is_fifo(rig.cfg + "/options.json.bad"));
+  }
+  {
+    Rig rig;  // over the bound, though valid JSON
+    rig.file("options.json", "{\"pad\":\"" + std::string(70000, 'x') + "\",\"keepHighScores\":false}");
+    ASSERT_EQ(rig.start(), "");
+    EXPECT_TRUE(rig.a->options.keepHighScores);
+    EXPECT_TRUE(fs::exists(rig.cfg + "/options.json.bad"));
+  }
+  {
+    Rig rig;  // a folder
+    platform::MakeDirs(rig.cfg + "/options.json");
+    ASSERT_EQ(rig.start(), "");
+    EXPECT_TRUE(rig.a->options.keepHighScores);
+    EXPECT_TRUE(fs::is_directory(rig.cfg + "/options.json.bad"));
+  }
+}
+
+TEST(Options, NoConfigurationFolderReadsAndWritesNothing) {
+  Rig rig;
+  rig.cfg = "";
+  ASSERT_EQ(rig.start(), "");
+  EXPECT_TRUE(rig.a->options.keepHighScores);
+  rig.a->options.keepHighScores = false;
+  rig.a->saveOptions();
+  EXPECT_FALSE(fs::exists("options.json"));
+  EXPECT_FALSE(fs::exists(rig.dir + "/options.json"));
+}
+
+}  // namespace
+}  // namespace vantor::app
