@@ -1,8 +1,9 @@
 // Key scripts for vantor-headless: text lines "FRAME KEY[,KEY...]" (or
 // "FRAME -" for nothing held). From FRAME on exactly the listed inputs are
 // held, until the next line; '#' starts a comment. Inputs:
-//   Digit1 Digit2 Digit5 ArrowLeft ArrowRight ArrowUp ArrowDown Z
-//   Escape L P F11 F3 F4 Tab Enter Space   keyboard keys
+//   KeyA ... Digit5 ... ArrowLeft ... F12 ... Numpad7 ...
+//                  any keyboard key by its name in platform/keys.h, or a
+//                  single letter or digit ("Z", "5")
 //   Pad.N          standard gamepad button N (0-16) of the one script pad
 //   Pad.LX=v       left stick X (-1..1), Pad.LY=v left stick Y
 //   Mouse=x,y      cursor at logical (x, y); the cursor stays there

@@ -58,6 +58,19 @@ TEST(KeyScript, EveryKeyOfTheKeyboardMapHasAName) {
     Key k;
     ASSERT_TRUE(platform::KeyFromName(name, k));
     EXPECT_TRUE(ks.At(0).key(k)) << name;
+    for (int other = 0; other < platform::kKeyCount; ++other)
+      if (other != static_cast<int>(k)) EXPECT_FALSE(ks.At(0).keys[other]) << name;
+  }
+  // The short names of letters and digits are the same keys.
+  struct Alias {
+    const char* name;
+    Key key;
+  } aliases[] = {{"Z", Key::KeyZ}, {"L", Key::KeyL}, {"P", Key::KeyP}, {"R", Key::KeyR},
+                 {"A", Key::KeyA}, {"5", Key::Digit5}, {"0", Key::Digit0}};
+  for (const Alias& a : aliases) {
+    KeyScript ks;
+    ASSERT_EQ(ParseKeyScript(std::string("0 ") + a.name, ks), "") << a.name;
+    EXPECT_TRUE(ks.At(0).key(a.key)) << a.name;
   }
 }
 
@@ -66,7 +79,9 @@ TEST(KeyScript, MalformedLinesNameTheirLineNumber) {
     const char* text;
     const char* error;
   } cases[] = {
-      {"0 Z\n1 Q\n", "line 2: unknown key \"Q\""},
+      {"0 Z\n1 Q,Quux\n", "line 2: unknown key \"Quux\""},
+      {"1 keyz\n", "line 1: unknown key \"keyz\""},
+      {"1 Digit10\n", "line 1: unknown key \"Digit10\""},
       {"x Z\n", "line 1: bad frame number \"x\""},
       {"-1 Z\n", "line 1: bad frame number \"-1\""},
       {"5\n", "line 1: want FRAME KEY[,KEY...] or FRAME -"},

@@ -1,19 +1,76 @@
 #include "platform/sdl/host.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace vantor::platform::sdl {
 
 namespace {
 
-constexpr SDL_Scancode kScancodes[kKeyCount] = {
-    SDL_SCANCODE_1,     SDL_SCANCODE_2,      SDL_SCANCODE_5,      SDL_SCANCODE_LEFT,
-    SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP,     SDL_SCANCODE_DOWN,   SDL_SCANCODE_Z,
-    SDL_SCANCODE_ESCAPE, SDL_SCANCODE_L,     SDL_SCANCODE_P,      SDL_SCANCODE_F11,
-    SDL_SCANCODE_F3,    SDL_SCANCODE_F4,     SDL_SCANCODE_TAB,    SDL_SCANCODE_RETURN,
-    SDL_SCANCODE_SPACE,
+// The scancode of every key, in the order of VANTOR_KEYS.
+constexpr std::array<SDL_Scancode, kKeyCount> kScancodes = {
+    // letters
+    SDL_SCANCODE_A, SDL_SCANCODE_B, SDL_SCANCODE_C, SDL_SCANCODE_D, SDL_SCANCODE_E, SDL_SCANCODE_F,
+    SDL_SCANCODE_G, SDL_SCANCODE_H, SDL_SCANCODE_I, SDL_SCANCODE_J, SDL_SCANCODE_K, SDL_SCANCODE_L,
+    SDL_SCANCODE_M, SDL_SCANCODE_N, SDL_SCANCODE_O, SDL_SCANCODE_P, SDL_SCANCODE_Q, SDL_SCANCODE_R,
+    SDL_SCANCODE_S, SDL_SCANCODE_T, SDL_SCANCODE_U, SDL_SCANCODE_V, SDL_SCANCODE_W, SDL_SCANCODE_X,
+    SDL_SCANCODE_Y, SDL_SCANCODE_Z,
+    // the digit row
+    SDL_SCANCODE_0, SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3, SDL_SCANCODE_4, SDL_SCANCODE_5,
+    SDL_SCANCODE_6, SDL_SCANCODE_7, SDL_SCANCODE_8, SDL_SCANCODE_9,
+    // punctuation
+    SDL_SCANCODE_MINUS, SDL_SCANCODE_EQUALS, SDL_SCANCODE_LEFTBRACKET, SDL_SCANCODE_RIGHTBRACKET,
+    SDL_SCANCODE_BACKSLASH, SDL_SCANCODE_SEMICOLON, SDL_SCANCODE_APOSTROPHE, SDL_SCANCODE_GRAVE,
+    SDL_SCANCODE_COMMA, SDL_SCANCODE_PERIOD, SDL_SCANCODE_SLASH, SDL_SCANCODE_NONUSBACKSLASH,
+    SDL_SCANCODE_INTERNATIONAL1, SDL_SCANCODE_INTERNATIONAL3,
+    // editing and modifiers
+    SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN, SDL_SCANCODE_TAB, SDL_SCANCODE_ESCAPE,
+    SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT,
+    SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL, SDL_SCANCODE_LALT, SDL_SCANCODE_RALT, SDL_SCANCODE_LGUI,
+    SDL_SCANCODE_RGUI, SDL_SCANCODE_APPLICATION,
+    // function row
+    SDL_SCANCODE_F1, SDL_SCANCODE_F2, SDL_SCANCODE_F3, SDL_SCANCODE_F4, SDL_SCANCODE_F5,
+    SDL_SCANCODE_F6, SDL_SCANCODE_F7, SDL_SCANCODE_F8, SDL_SCANCODE_F9, SDL_SCANCODE_F10,
+    SDL_SCANCODE_F11, SDL_SCANCODE_F12, SDL_SCANCODE_F13, SDL_SCANCODE_F14, SDL_SCANCODE_F15,
+    SDL_SCANCODE_F16, SDL_SCANCODE_F17, SDL_SCANCODE_F18, SDL_SCANCODE_F19, SDL_SCANCODE_F20,
+    SDL_SCANCODE_F21, SDL_SCANCODE_F22, SDL_SCANCODE_F23, SDL_SCANCODE_F24,
+    SDL_SCANCODE_PRINTSCREEN, SDL_SCANCODE_SCROLLLOCK, SDL_SCANCODE_PAUSE,
+    // navigation
+    SDL_SCANCODE_INSERT, SDL_SCANCODE_DELETE, SDL_SCANCODE_HOME, SDL_SCANCODE_END,
+    SDL_SCANCODE_PAGEUP, SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_HELP, SDL_SCANCODE_LEFT,
+    SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN,
+    // numeric keypad
+    SDL_SCANCODE_NUMLOCKCLEAR, SDL_SCANCODE_KP_0, SDL_SCANCODE_KP_1, SDL_SCANCODE_KP_2,
+    SDL_SCANCODE_KP_3, SDL_SCANCODE_KP_4, SDL_SCANCODE_KP_5, SDL_SCANCODE_KP_6, SDL_SCANCODE_KP_7,
+    SDL_SCANCODE_KP_8, SDL_SCANCODE_KP_9, SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_KP_PLUS,
+    SDL_SCANCODE_KP_MINUS, SDL_SCANCODE_KP_MULTIPLY, SDL_SCANCODE_KP_DIVIDE, SDL_SCANCODE_KP_PERIOD,
+    SDL_SCANCODE_KP_EQUALS, SDL_SCANCODE_KP_COMMA,
+    // input-method keys
+    SDL_SCANCODE_INTERNATIONAL2, SDL_SCANCODE_INTERNATIONAL4, SDL_SCANCODE_INTERNATIONAL5,
+    SDL_SCANCODE_LANG1, SDL_SCANCODE_LANG2,
+    // media keys
+    SDL_SCANCODE_MUTE, SDL_SCANCODE_VOLUMEDOWN, SDL_SCANCODE_VOLUMEUP, SDL_SCANCODE_AUDIOPLAY,
+    SDL_SCANCODE_AUDIOSTOP, SDL_SCANCODE_AUDIONEXT, SDL_SCANCODE_AUDIOPREV,
 };
+
+// Scancode to key index (-1: a key the program does not know). Some
+// keyboards report the mute key as AUDIOMUTE instead of MUTE.
+constexpr std::array<std::int16_t, SDL_NUM_SCANCODES> kKeyOfScancode = [] {
+  std::array<std::int16_t, SDL_NUM_SCANCODES> t{};
+  for (auto& v : t) v = -1;
+  for (int k = 0; k < kKeyCount; ++k) t[kScancodes[k]] = static_cast<std::int16_t>(k);
+  t[SDL_SCANCODE_AUDIOMUTE] = static_cast<std::int16_t>(Key::AudioVolumeMute);
+  return t;
+}();
+
+constexpr bool scancodesDistinct() {
+  for (int k = 0; k < kKeyCount; ++k) {
+    if (kScancodes[k] == SDL_SCANCODE_UNKNOWN || kKeyOfScancode[kScancodes[k]] != k) return false;
+  }
+  return true;
+}
+static_assert(scancodesDistinct(), "every key needs its own scancode");
 
 // Standard-layout button n as an SDL controller button (by position), or
 // SDL_CONTROLLER_BUTTON_INVALID for the two triggers, which SDL reports as
@@ -45,6 +102,12 @@ constexpr SDL_GameControllerAxis kAxes[kPadAxes] = {
 std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
 }  // namespace
+
+int ScancodeOf(Key k) { return kScancodes[static_cast<int>(k)]; }
+
+int KeyOfScancode(int scancode) {
+  return scancode >= 0 && scancode < SDL_NUM_SCANCODES ? kKeyOfScancode[scancode] : -1;
+}
 
 Host::~Host() {
   if (audio_) SDL_CloseAudioDevice(audio_);
@@ -166,8 +229,7 @@ void Host::handle(const SDL_Event& e, bool& quit) {
       quit = true;
       break;
     case SDL_KEYDOWN:
-      for (int k = 0; k < kKeyCount; ++k)
-        if (e.key.keysym.scancode == kScancodes[k]) downSince_[k] = true;
+      if (const int k = KeyOfScancode(e.key.keysym.scancode); k >= 0) downSince_[k] = true;
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) leftSince_ = true;

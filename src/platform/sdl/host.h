@@ -16,6 +16,11 @@
 
 namespace vantor::platform::sdl {
 
+// The SDL scancode of a key, and the key index of a scancode (-1 for a
+// scancode no key has).
+int ScancodeOf(Key k);
+int KeyOfScancode(int scancode);
+
 class Host final : public platform::Host {
  public:
   Host() = default;
