@@ -76,12 +76,10 @@ std::string EncodeOptions(const Options& o) {
 std::string LoadOptions(const std::string& path, Options& o) {
   o = Options{};
   if (path.empty()) return {};
-  std::string text;
-  const platform::ReadOutcome r = platform::ReadBounded(path, platform::kSettingsMaxBytes, text);
-  if (r.status == platform::ReadStatus::Missing) return {};
-  if (r.status == platform::ReadStatus::Ok && ParseOptions(text, o)) return {};
-  if (!platform::KeepBad(path).empty()) return "OPTIONS.JSON DAMAGED: DEFAULTS IN USE";
-  return "OPTIONS.JSON DAMAGED: KEPT AS OPTIONS.JSON.BAD";
+  const platform::SettingsLoad r =
+      platform::LoadSettings(path, [&o](const std::string& text) { return ParseOptions(text, o); });
+  if (r.damaged) o = Options{};
+  return r.notice;
 }
 
 std::string SaveOptions(const std::string& folder, const std::string& path, const Options& o) {

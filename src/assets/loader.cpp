@@ -1,6 +1,7 @@
 // ROM set loading from a folder or a zip archive. Files are found by base
 // name and checked by size; no member or file is read beyond its required
-// size plus one byte, so a lying or huge member cannot exhaust memory.
+// size plus one byte, so a lying or huge member cannot exhaust memory, and
+// only regular files are read, so a FIFO or device cannot block loading.
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "assets/roms.h"
+#include "platform/files.h"
 
 namespace vantor::assets {
 
@@ -45,30 +47,31 @@ std::string sizeError(const char* name, unsigned long long got, std::size_t want
   return buf;
 }
 
+// A file or member that gave more bytes than wanted, of a length not known
+// for certain (only want + 1 bytes were read).
+std::string tooLong(const char* name, std::size_t want) {
+  return std::string(name) + ": more than " + std::to_string(want) + " bytes";
+}
+
 std::string osError(const char* op, const std::string& path) {
   return std::string(op) + " " + path + ": " + std::strerror(errno);
 }
 
-// Reads one file of the table from a folder.
+// Reads one file of the table from a folder: only a regular file, and no
+// more of it than one byte past its size.
 std::string readFile(const std::string& dir, const Entry& e, ROMs& out) {
   const std::string path = dir + "/" + e.name;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return osError("open", path);
-  std::uint8_t buf[kMaxSize + 1];
-  const std::size_t n = std::fread(buf, 1, e.size + 1, f);
-  const bool failed = std::ferror(f) != 0;
-  unsigned long long total = n;
-  if (!failed && n > e.size) {
-    // Too long: find the real length for the message without reading it.
-    struct stat st {};
-    if (fstat(fileno(f), &st) == 0 && static_cast<unsigned long long>(st.st_size) > total) {
-      total = static_cast<unsigned long long>(st.st_size);
-    }
+  std::string data;
+  const platform::ReadResult r = platform::ReadRegularFile(path, e.size, data);
+  switch (r.state) {
+    case platform::ReadState::Ok: break;
+    case platform::ReadState::NotRegular: return std::string(e.name) + ": not a regular file";
+    case platform::ReadState::TooLarge:
+      return r.size > e.size ? sizeError(e.name, r.size, e.size) : tooLong(e.name, e.size);
+    default: return r.error;
   }
-  std::fclose(f);
-  if (failed) return osError("read", path);
-  if (n != e.size) return sizeError(e.name, total, e.size);
-  std::memcpy(e.dest(out), buf, e.size);
+  if (data.size() != e.size) return sizeError(e.name, data.size(), e.size);
+  std::memcpy(e.dest(out), data.data(), e.size);
   return {};
 }
 
@@ -103,27 +106,36 @@ std::string loadZip(ROMs& out, zip_t* z, const std::string& label) {
     const zip_uint64_t idx = static_cast<zip_uint64_t>(found[k]);
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(z, idx, 0, &st) != 0) return zipError(z);
+    const std::string member = e.name;
+    if (zip_stat_index(z, idx, 0, &st) != 0) return member + ": " + zipError(z);
     zip_file_t* f = zip_fopen_index(z, idx, 0);
-    if (f == nullptr) return zipError(z);
+    if (f == nullptr) return member + ": " + zipError(z);
     std::uint8_t buf[kMaxSize + 1];
     std::size_t n = 0;
     while (n < e.size + 1) {
       const zip_int64_t r = zip_fread(f, buf + n, e.size + 1 - n);
       if (r < 0) {
-        std::string err = zip_file_strerror(f);
+        std::string err = member + ": " + zip_file_strerror(f);
         zip_fclose(f);
         return err;
       }
       if (r == 0) break;
       n += static_cast<std::size_t>(r);
     }
-    zip_fclose(f);
-    if (n != e.size) {
-      unsigned long long total = n;
-      if (n > e.size && (st.valid & ZIP_STAT_SIZE) && st.size > total) total = st.size;
-      return sizeError(e.name, total, e.size);
+    if (const int code = zip_fclose(f); code != 0 && n == e.size) {
+      zip_error_t ze;
+      zip_error_init_with_code(&ze, code);
+      std::string err = member + ": " + zip_error_strerror(&ze);
+      zip_error_fini(&ze);
+      return err;
     }
+    if (n > e.size) {
+      // The directory's size is believed only when it agrees that the
+      // member is too long.
+      if ((st.valid & ZIP_STAT_SIZE) && st.size > e.size + 1) return sizeError(e.name, st.size, e.size);
+      return tooLong(e.name, e.size);
+    }
+    if (n != e.size) return sizeError(e.name, n, e.size);
     std::memcpy(e.dest(out), buf, e.size);
   }
   return {};
@@ -143,6 +155,8 @@ std::string Load(const std::string& path, ROMs& out) {
     out = r;
     return {};
   }
+  // A FIFO or a device would block the zip reader or feed it forever.
+  if (!S_ISREG(st.st_mode)) return path + ": not a regular file";
   int code = 0;
   zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &code);
   if (z == nullptr) {

@@ -1,105 +1,196 @@
 #include "platform/files.h"
 
-#include <cerrno>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <new>
 
 namespace vantor::platform {
 
 namespace {
 
-std::string sysError(const std::string& what, const std::string& path) {
-  return what + " " + path + ": " + std::strerror(errno);
+std::string sysError(const std::string& what, const std::string& path, int err) {
+  return what + " " + path + ": " + std::strerror(err);
+}
+
+int openRead(const std::string& path) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool writeAll(int fd, const unsigned char* p, std::size_t n) {
+  while (n > 0) {
+    const ssize_t k = ::write(fd, p, n);
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += k;
+    n -= static_cast<std::size_t>(k);
+  }
+  return true;
+}
+
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// The file a write to path lands in: symlinks followed to their final
+// target (which need not exist yet), at most 40 deep as the kernel does.
+std::string resolveLinks(const std::string& path) {
+  std::string cur = path;
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat st {};
+    if (::lstat(cur.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return cur;
+    std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(cur.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return cur;
+    link.resize(static_cast<std::size_t>(n));
+    cur = link.front() == '/' ? link : folderOf(cur) + "/" + link;
+  }
+  return cur;
+}
+
+// The process's file-creation mask. Linux tells it in /proc without
+// changing it; elsewhere it is set and restored at once.
+mode_t currentUmask() {
+  if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (std::fgets(line, sizeof line, f)) {
+      if (std::sscanf(line, "Umask: %o", &mask) == 1) {
+        found = true;
+        break;
+      }
+    }
+    std::fclose(f);
+    if (found) return static_cast<mode_t>(mask);
+  }
+  const mode_t m = ::umask(022);
+  ::umask(m);
+  return m;
+}
+
+// The mode a replacement of target gets: that of the file it replaces,
+// else what a newly created file would get.
+mode_t modeFor(const std::string& target) {
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+  return 0666 & ~currentUmask();
 }
 
 }  // namespace
 
+ReadResult ReadRegularFile(const std::string& path, std::size_t limit, std::string& out) {
+  ReadResult r;
+  const int fd = openRead(path);
+  if (fd < 0) {
+    const int err = errno;
+    r.state = err == ENOENT ? ReadState::Missing
+              : err == ENXIO  ? ReadState::NotRegular  // a socket
+                              : ReadState::Failed;
+    r.error = r.state == ReadState::NotRegular ? path + ": not a regular file"
+                                               : sysError("open", path, err);
+    return r;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    r.state = ReadState::Failed;
+    r.error = sysError("stat", path, errno);
+    ::close(fd);
+    return r;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    r.state = ReadState::NotRegular;
+    r.error = path + ": not a regular file";
+    return r;
+  }
+  r.size = static_cast<std::uint64_t>(st.st_size);
+  const auto tooLarge = [&] {
+    r.state = ReadState::TooLarge;
+    r.error = path + ": more than " + std::to_string(limit) + " bytes";
+  };
+  if (r.size > limit) {
+    ::close(fd);
+    tooLarge();
+    return r;
+  }
+  std::string data;
+  try {
+    data.reserve(static_cast<std::size_t>(r.size));
+    char buf[65536];
+    // The file may grow while it is read: stop one byte past the limit.
+    while (true) {
+      const std::size_t room = limit - data.size() < sizeof buf ? limit - data.size() + 1 : sizeof buf;
+      const ssize_t n = ::read(fd, buf, room);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        r.state = ReadState::Failed;
+        r.error = sysError("read", path, errno);
+        break;
+      }
+      if (n == 0) break;
+      data.append(buf, static_cast<std::size_t>(n));
+      if (data.size() > limit) {
+        tooLarge();
+        break;
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    r.state = ReadState::Failed;
+    r.error = path + ": not enough memory to read it";
+  }
+  ::close(fd);
+  if (r.ok()) out = std::move(data);
+  return r;
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+  return ReadRegularFile(path, std::numeric_limits<std::size_t>::max() - 1, out).ok();
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::string MakeDirs(const std::string& dir) {
   if (dir.empty()) return "empty folder name";
-  std::string cur;
   std::size_t i = 0;
   while (i <= dir.size()) {
     std::size_t j = dir.find('/', i);
     if (j == std::string::npos) j = dir.size();
-    cur = dir.substr(0, j);
+    const std::string cur = dir.substr(0, j);
     i = j + 1;
     if (cur.empty() || cur == "." || cur == "..") continue;
     if (::mkdir(cur.c_str(), 0755) == 0) {
       ::chmod(cur.c_str(), 0755);  // whatever the umask
     } else if (errno != EEXIST) {
-      return sysError("mkdir", cur);
+      return sysError("create folder", cur, errno);
     }
   }
-  struct stat st {};
-  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "not a folder: " + dir;
-  return {};
-}
-
-bool ReadFile(const std::string& path, std::string& out) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  std::string data;
-  char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  if (ok) out = std::move(data);
-  return ok;
-}
-
-ReadOutcome ReadBounded(const std::string& path, std::size_t maxBytes, std::string& out) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return {ReadStatus::Missing, {}};
-    return {ReadStatus::Bad, sysError("open", path)};
-  }
-  struct stat st {};
-  ReadOutcome r;
-  if (::fstat(fd, &st) != 0) {
-    r = {ReadStatus::Bad, sysError("stat", path)};
-  } else if (!S_ISREG(st.st_mode)) {
-    r = {ReadStatus::Bad, path + ": not a regular file"};
-  } else if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
-    r = {ReadStatus::Bad, path + ": more than " + std::to_string(maxBytes) + " bytes"};
-  } else {
-    std::string data;
-    data.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    // One byte more than the bound, to notice a file that grew meanwhile.
-    char extra;
-    for (;;) {
-      char* dst = got < data.size() ? data.data() + got : &extra;
-      const std::size_t want = got < data.size() ? data.size() - got : 1;
-      const ssize_t n = ::read(fd, dst, want);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        r = {ReadStatus::Bad, sysError("read", path)};
-        break;
-      }
-      if (n == 0) {
-        data.resize(got);
-        out = std::move(data);
-        break;
-      }
-      if (got >= data.size()) {
-        r = {ReadStatus::Bad, path + ": more than " + std::to_string(maxBytes) + " bytes"};
-        break;
-      }
-      got += static_cast<std::size_t>(n);
-    }
-  }
-  ::close(fd);
-  return r;
-}
-
-std::string KeepBad(const std::string& path) {
-  const std::string bad = path + ".bad";
-  if (::rename(path.c_str(), bad.c_str()) != 0) return sysError("rename", path);
+  if (!IsFolder(dir)) return dir + ": not a folder";
   return {};
 }
 
@@ -110,37 +201,34 @@ std::string WriteFileAtomic(const std::string& path, std::string_view data) {
   return w.Commit();
 }
 
-AtomicWriter::~AtomicWriter() {
-  if (f_) {
-    std::fclose(f_);
-    ::unlink(tmp_.c_str());
-  }
+AtomicWriter::~AtomicWriter() { Abandon(); }
+
+void AtomicWriter::Abandon() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  ::unlink(tmp_.c_str());
+  fd_ = -1;
 }
 
 std::string AtomicWriter::Open(const std::string& path) {
-  if (f_) return "already open";
+  if (fd_ >= 0) return "write " + path + ": already open";
   path_ = path;
-  std::string tmpl = path + ".tmpXXXXXX";
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) return sysError("create", tmpl);
+  target_ = resolveLinks(path);
+  err_.clear();
+  std::string tmpl = target_ + ".tmpXXXXXX";
+  const int fd = ::mkstemp(tmpl.data());
+  if (fd < 0) return sysError("create", path_, errno);
+  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  fd_ = fd;
   tmp_ = tmpl;
-  f_ = ::fdopen(fd, "wb");
-  if (!f_) {
-    ::close(fd);
-    ::unlink(tmp_.c_str());
-    return sysError("open", tmp_);
-  }
-  failed_ = false;
   return {};
 }
 
 std::string AtomicWriter::Write(std::span<const unsigned char> data) {
-  if (!f_) return "not open";
-  if (!data.empty() && std::fwrite(data.data(), 1, data.size(), f_) != data.size()) {
-    failed_ = true;
-    return sysError("write", tmp_);
-  }
-  return {};
+  if (fd_ < 0) return "write " + path_ + ": not open";
+  if (!err_.empty()) return err_;
+  if (!writeAll(fd_, data.data(), data.size())) err_ = sysError("write", path_, errno);
+  return err_;
 }
 
 std::string AtomicWriter::Write(std::string_view data) {
@@ -148,23 +236,116 @@ std::string AtomicWriter::Write(std::string_view data) {
                                               data.size()));
 }
 
+std::string AtomicWriter::WriteAt(std::uint64_t offset, std::span<const unsigned char> data) {
+  if (fd_ < 0) return "write " + path_ + ": not open";
+  if (!err_.empty()) return err_;
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t k = ::pwrite(fd_, data.data() + done, data.size() - done,
+                               static_cast<off_t>(offset + done));
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      err_ = sysError("write", path_, errno);
+      break;
+    }
+    done += static_cast<std::size_t>(k);
+  }
+  return err_;
+}
+
 std::string AtomicWriter::Commit() {
-  if (!f_) return "not open";
-  std::FILE* f = f_;
-  f_ = nullptr;
-  bool ok = !failed_ && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0 &&
-            ::fchmod(::fileno(f), 0644) == 0;
-  std::string err = ok ? std::string() : sysError("write", tmp_);
-  if (std::fclose(f) != 0 && ok) {
-    ok = false;
-    err = sysError("close", tmp_);
+  if (fd_ < 0) return err_.empty() ? "write " + path_ + ": not open" : err_;
+  std::string err = err_;
+  if (err.empty() && ::fsync(fd_) != 0) err = sysError("write", path_, errno);
+  if (err.empty() && ::fchmod(fd_, modeFor(target_)) != 0) err = sysError("write", path_, errno);
+  if (!err.empty()) {
+    Abandon();
+    return err;
   }
-  if (ok && ::rename(tmp_.c_str(), path_.c_str()) != 0) {
-    ok = false;
-    err = sysError("rename", path_);
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) {
+    err = sysError("write", path_, errno);
+    ::unlink(tmp_.c_str());
+    return err;
   }
-  if (!ok) ::unlink(tmp_.c_str());
-  return err;
+  if (::rename(tmp_.c_str(), target_.c_str()) != 0) {
+    err = sysError("replace", path_, errno);
+    ::unlink(tmp_.c_str());
+    return err;
+  }
+  // Make the rename itself durable; a folder that cannot be flushed is no
+  // reason to call the write failed.
+  const int dir = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return {};
+}
+
+std::string FileLock::Lock(const std::string& lockPath) {
+  Unlock();
+  const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  if (fd < 0) return sysError("lock", lockPath, errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return lockPath + ": not a regular file";
+  }
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    const int err = errno;
+    ::close(fd);
+    return sysError("lock", lockPath, err);
+  }
+  fd_ = fd;
+  return {};
+}
+
+void FileLock::Unlock() {
+  if (fd_ < 0) return;
+  ::flock(fd_, LOCK_UN);
+  ::close(fd_);
+  fd_ = -1;
+}
+
+SettingsLoad LoadSettings(const std::string& path,
+                          const std::function<bool(const std::string&)>& decode) {
+  SettingsLoad r;
+  if (path.empty()) return r;
+  std::string text;
+  const ReadResult read = ReadRegularFile(path, kSettingsFileLimit, text);
+  if (read.state == ReadState::Missing) return r;
+  if (read.ok() && decode(text)) return r;
+  r.damaged = true;
+  const std::size_t slash = path.rfind('/');
+  std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  for (char& c : name) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  std::string keptAs;
+  if (KeepDamaged(path, keptAs).empty()) {
+    r.kept = true;
+    r.notice = name + " DAMAGED: KEPT AS " + name + keptAs.substr(path.size());
+    for (char& c : r.notice) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  } else {
+    r.notice = name + " DAMAGED: DEFAULTS IN USE";
+  }
+  return r;
+}
+
+std::string KeepDamaged(const std::string& path, std::string& keptAs) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return sysError("keep", path, errno);
+  if (S_ISDIR(st.st_mode)) return path + ": is a folder";
+  for (int n = 1; n <= 99; ++n) {
+    const std::string name = n == 1 ? path + ".bad" : path + ".bad." + std::to_string(n);
+    struct stat taken {};
+    if (::lstat(name.c_str(), &taken) == 0) continue;
+    if (::rename(path.c_str(), name.c_str()) != 0) return sysError("rename", path, errno);
+    keptAs = name;
+    return {};
+  }
+  return path + ": too many damaged copies kept already";
 }
 
 }  // namespace vantor::platform

@@ -1,47 +1,66 @@
-// File and folder operations for files the program writes: folders are
-// made with mode 0755, files replaced atomically (temporary file in the
-// same folder, flushed, renamed over the target) with mode 0644.
+// Everything the program does with files on disk lives here, and every
+// system-specific call with it:
+//   - reading: only regular files, opened without blocking, bounded in size,
+//     so a FIFO, a device or a huge file cannot stall or exhaust the program;
+//   - writing: a temporary file beside the target, flushed and renamed over
+//     it, so a reader sees the old or the new content and never a mix; a
+//     symlinked target is written through to the file it names; new files
+//     get the user's umask, replaced ones keep their mode;
+//   - an advisory lock on a lock file, for programs sharing one folder;
+//   - keeping a damaged settings file as NAME.bad before anything replaces it.
+// Errors are returned as text naming the path the caller gave.
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace vantor::platform {
 
+// A settings file larger than this counts as damaged.
+constexpr std::size_t kSettingsFileLimit = 64 * 1024;
+
+// What a bounded read found.
+enum class ReadState {
+  Ok,
+  Missing,     // nothing at the path
+  NotRegular,  // a folder, FIFO, device or socket
+  TooLarge,    // more than the limit
+  Failed,      // open or read error, or no memory for the text
+};
+
+struct ReadResult {
+  ReadState state = ReadState::Ok;
+  std::uint64_t size = 0;  // the file's size when it is a regular file
+  std::string error;       // empty when Ok, else a message naming the path
+  bool ok() const { return state == ReadState::Ok; }
+};
+
+// Reads the regular file at path, at most `limit` bytes, into out (left
+// alone unless Ok). The file is opened without blocking and checked before
+// anything is read.
+ReadResult ReadRegularFile(const std::string& path, std::size_t limit, std::string& out);
+
+// ReadRegularFile without a size limit; false unless Ok.
+bool ReadFile(const std::string& path, std::string& out);
+
+// True when something (of any kind) is at path.
+bool Exists(const std::string& path);
+// True when path names a folder.
+bool IsFolder(const std::string& path);
+
 // Creates dir and its missing parents with mode 0755. Empty on success.
 std::string MakeDirs(const std::string& dir);
 
-// Reads a whole file; false when it cannot be read.
-bool ReadFile(const std::string& path, std::string& out);
-
-// Settings files are small; a larger one counts as damaged.
-constexpr std::size_t kSettingsMaxBytes = 64 * 1024;
-
-// What reading a bounded file found.
-enum class ReadStatus {
-  Ok,       // out holds the whole file
-  Missing,  // no such file
-  Bad,      // not a regular file, larger than the bound, or unreadable
-};
-struct ReadOutcome {
-  ReadStatus status = ReadStatus::Ok;
-  std::string error;  // why, for Bad
-};
-// Reads path only when it is a regular file of at most maxBytes bytes
-// (opened without blocking, checked with fstat, then read).
-ReadOutcome ReadBounded(const std::string& path, std::size_t maxBytes, std::string& out);
-
-// Keeps a file that could not be decoded: renames path to path + ".bad"
-// (replacing an older one). Empty on success.
-std::string KeepBad(const std::string& path);
-
-// Replaces path with data atomically, mode 0644. Empty on success.
+// Replaces path with data atomically. Empty on success.
 std::string WriteFileAtomic(const std::string& path, std::string_view data);
 
 // A file written in pieces and put in place atomically by Commit. Dropping
-// the writer without Commit removes the temporary file.
+// the writer without Commit removes the temporary file. Errors name the
+// path given to Open.
 class AtomicWriter {
  public:
   AtomicWriter() = default;
@@ -50,16 +69,64 @@ class AtomicWriter {
   ~AtomicWriter();
 
   std::string Open(const std::string& path);
-  bool IsOpen() const { return f_ != nullptr; }
+  bool IsOpen() const { return fd_ >= 0; }
   std::string Write(std::span<const unsigned char> data);
   std::string Write(std::string_view data);
-  // Flushes, sets mode 0644 and renames over the target.
+  // Overwrites bytes already written, at offset from the start (a header
+  // whose sizes are known only at the end).
+  std::string WriteAt(std::uint64_t offset, std::span<const unsigned char> data);
+  // Flushes, sets the mode and renames over the target.
   std::string Commit();
+  // Removes the temporary file without touching the target.
+  void Abandon();
 
  private:
-  std::FILE* f_ = nullptr;
-  std::string path_, tmp_;
-  bool failed_ = false;
+  int fd_ = -1;
+  std::string path_;    // as the caller gave it, for messages
+  std::string target_;  // the file actually replaced (symlinks followed)
+  std::string tmp_;
+  std::string err_;     // the first write error
 };
+
+// An advisory lock held on a lock file from Lock until Unlock or
+// destruction. Other programs taking the same lock wait meanwhile.
+class FileLock {
+ public:
+  FileLock() = default;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  ~FileLock() { Unlock(); }
+
+  // Creates the lock file if needed and waits for the lock. Empty on
+  // success.
+  std::string Lock(const std::string& lockPath);
+  void Unlock();
+
+ private:
+  int fd_ = -1;
+};
+
+// Moves a file that could not be used out of the way so that no save
+// replaces it: renames path to "path.bad", or "path.bad.2" ... when that is
+// taken. Sets keptAs to the new name. A folder is never moved. Empty on
+// success.
+std::string KeepDamaged(const std::string& path, std::string& keptAs);
+
+// What became of a settings file read at start-up.
+struct SettingsLoad {
+  bool damaged = false;  // it was there but could not be used
+  bool kept = false;     // and was moved aside (KeepDamaged)
+  std::string notice;    // what to tell the user, e.g.
+                         // "STATS.JSON DAMAGED: KEPT AS STATS.JSON.BAD"
+  // A damaged file that could not be moved aside must not be replaced.
+  bool mayReplace() const { return !damaged || kept; }
+};
+
+// The one rule for every settings file: read it bounded (at most
+// kSettingsFileLimit bytes, regular files only) and hand its text to
+// decode. A missing file is no damage; a file that is there but cannot be
+// read or decoded is kept as NAME.bad so that no later save replaces it.
+SettingsLoad LoadSettings(const std::string& path,
+                          const std::function<bool(const std::string&)>& decode);
 
 }  // namespace vantor::platform

@@ -1,13 +1,10 @@
 // WAV header, atomic WAV file writing and the run recorder.
 #include "sound/wav.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <limits>
+
+#include "platform/files.h"
 
 namespace vantor::sound {
 
@@ -19,23 +16,6 @@ void put16(std::uint8_t* p, std::uint16_t v) {
 }
 void put32(std::uint8_t* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-std::string sysError(const std::string& what, const std::string& path) {
-  return what + " " + path + ": " + std::strerror(errno);
-}
-
-bool writeAll(int fd, const std::uint8_t* p, std::size_t n) {
-  while (n > 0) {
-    const ssize_t k = ::write(fd, p, n);
-    if (k < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += k;
-    n -= static_cast<std::size_t>(k);
-  }
-  return true;
 }
 
 }  // namespace
@@ -65,97 +45,49 @@ std::string WriteWav(const std::string& path, std::span<const std::uint8_t> pcm)
     return "write " + path + ": recording too long for a WAV file";
   }
   const auto header = WavHeader(static_cast<std::uint32_t>(bytes));
-
-  std::string tmp = path + ".XXXXXX";
-  const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return sysError("create", tmp);
-  std::string err;
-  if (!writeAll(fd, header.data(), header.size()) || !writeAll(fd, pcm.data(), bytes)) {
-    err = sysError("write", tmp);
-  } else if (::fsync(fd) != 0) {
-    err = sysError("flush", tmp);
-  } else if (::fchmod(fd, 0644) != 0) {
-    err = sysError("chmod", tmp);
-  }
-  if (::close(fd) != 0 && err.empty()) err = sysError("close", tmp);
-  if (!err.empty()) {
-    ::unlink(tmp.c_str());
-    return err;
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::string err = sysError("rename", path);
-    ::unlink(tmp.c_str());
-    return err;
-  }
-  return "";
-}
-
-WavStream::~WavStream() { abandon(); }
-
-void WavStream::abandon() {
-  if (fd_ < 0) return;
-  ::close(fd_);
-  ::unlink(tmp_.c_str());
-  fd_ = -1;
+  platform::AtomicWriter w;
+  if (auto e = w.Open(path); !e.empty()) return e;
+  if (auto e = w.Write(header); !e.empty()) return e;
+  if (auto e = w.Write(pcm.first(bytes)); !e.empty()) return e;
+  return w.Commit();
 }
 
 std::string WavStream::Open(const std::string& path) {
-  abandon();
+  out_.Abandon();
   path_ = path;
-  tmp_ = path + ".XXXXXX";
   bytes_ = 0;
   err_.clear();
-  fd_ = ::mkstemp(tmp_.data());
-  if (fd_ < 0) return sysError("create", tmp_);
-  const auto header = WavHeader(0);
-  if (!writeAll(fd_, header.data(), header.size())) {
-    std::string err = sysError("write", tmp_);
-    abandon();
-    return err;
+  if (auto e = out_.Open(path); !e.empty()) return e;
+  if (auto e = out_.Write(WavHeader(0)); !e.empty()) {
+    out_.Abandon();
+    return e;
   }
   return "";
 }
 
 std::string WavStream::Append(const std::uint8_t* pcm, std::size_t n) {
-  if (fd_ < 0 || !err_.empty()) return err_;
+  if (!out_.IsOpen() || !err_.empty()) return err_;
   n = n / 4 * 4;
   if (bytes_ + n > std::numeric_limits<std::uint32_t>::max() - 36) {
     err_ = "write " + path_ + ": recording too long for a WAV file";
-  } else if (!writeAll(fd_, pcm, n)) {
-    err_ = sysError("write", tmp_);
   } else {
-    bytes_ += n;
+    err_ = out_.Write(std::span<const std::uint8_t>(pcm, n));
+    if (err_.empty()) bytes_ += n;
   }
   return err_;
 }
 
 std::string WavStream::Commit() {
-  if (fd_ < 0) return err_.empty() ? "write " + path_ + ": not open" : err_;
-  std::string err = err_;
-  const auto header = WavHeader(static_cast<std::uint32_t>(bytes_));
-  if (err.empty() && ::pwrite(fd_, header.data(), header.size(), 0) !=
-                         static_cast<ssize_t>(header.size())) {
-    err = sysError("write", tmp_);
+  if (!out_.IsOpen()) return err_.empty() ? "write " + path_ + ": not open" : err_;
+  if (!err_.empty()) {
+    out_.Abandon();
+    return err_;
   }
-  if (err.empty() && ::fsync(fd_) != 0) err = sysError("flush", tmp_);
-  if (err.empty() && ::fchmod(fd_, 0644) != 0) err = sysError("chmod", tmp_);
-  if (!err.empty()) {
-    abandon();
-    return err;
+  if (auto e = out_.WriteAt(0, WavHeader(static_cast<std::uint32_t>(bytes_))); !e.empty()) {
+    out_.Abandon();
+    return e;
   }
-  if (::close(fd_) != 0) {
-    err = sysError("close", tmp_);
-    fd_ = -1;
-    ::unlink(tmp_.c_str());
-    return err;
-  }
-  fd_ = -1;
-  if (::rename(tmp_.c_str(), path_.c_str()) != 0) {
-    err = sysError("rename", path_);
-    ::unlink(tmp_.c_str());
-    return err;
-  }
-  return "";
+  return out_.Commit();
 }
 
 WavRecorder::WavRecorder(std::span<const std::uint8_t> soundRom)

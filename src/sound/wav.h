@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "sound/handoff.h"
 #include "sound/pcm.h"
 #include "sound/synth.h"
@@ -22,34 +23,32 @@ constexpr int kFramesPerTick = 800;  // stereo frames per 60 Hz machine frame
 std::array<std::uint8_t, 44> WavHeader(std::uint32_t dataBytes);
 
 // Writes header and PCM bytes (16-bit little-endian stereo; a trailing
-// partial frame is dropped) to `path`, replacing it atomically: a temporary
-// file in the same folder, flushed, mode 0644, renamed over `path`. The
-// folder must exist. Returns "" on success, else the error message.
+// partial frame is dropped) to `path`, replacing it atomically (see
+// platform::AtomicWriter). The folder must exist. Returns "" on success,
+// else the error message.
 std::string WriteWav(const std::string& path, std::span<const std::uint8_t> pcm);
 
 // Streams a long recording to disk instead of holding it in memory: Open
 // creates a temporary file beside `path` with a provisional header, Append
-// writes PCM as it comes, Commit fills in the sizes, flushes, sets mode
-// 0644 and renames the file over `path`. A stream destroyed without
-// Commit removes its temporary file, so `path` is never left half-written.
+// writes PCM as it comes, Commit fills in the sizes and puts the file in
+// place atomically. A stream destroyed without Commit removes its
+// temporary file, so `path` is never left half-written.
 class WavStream {
  public:
   WavStream() = default;
   WavStream(const WavStream&) = delete;
   WavStream& operator=(const WavStream&) = delete;
-  ~WavStream();
 
   std::string Open(const std::string& path);
   // Appends whole stereo frames of 16-bit little-endian PCM; a trailing
   // partial frame is dropped. Returns the first write error, if any.
   std::string Append(const std::uint8_t* pcm, std::size_t n);
   std::string Commit();
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return out_.IsOpen(); }
 
  private:
-  void abandon();
-  int fd_ = -1;
-  std::string path_, tmp_;
+  platform::AtomicWriter out_;
+  std::string path_;
   std::uint64_t bytes_ = 0;
   std::string err_;
 };

@@ -1,5 +1,6 @@
 // ROM set loading from folders and zip archives, and every loader error.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <filesystem>
@@ -127,6 +128,47 @@ TEST(Loader, FolderErrors) {
   std::filesystem::remove(dir + "/rv7");
   const std::string err = Load(dir, r);
   EXPECT_NE(err.find(dir + "/rv7"), std::string::npos) << err;
+}
+
+// Hostile members and archives fail at once with a message naming the
+// member, instead of blocking on a FIFO or reporting a bare library error.
+TEST(Loader, HostileFilesAndDamagedMembersNameTheirFile) {
+  const std::string dir = testing::tempDir("hostile");
+  marked().writeFolder(dir + "/set");
+  std::filesystem::remove(dir + "/set/rv1");
+  ASSERT_EQ(::mkfifo((dir + "/set/rv1").c_str(), 0600), 0);
+  ROMs r;
+  EXPECT_EQ(Load(dir + "/set", r), "rv1: not a regular file");
+  ASSERT_EQ(::mkfifo((dir + "/ravlin.zip").c_str(), 0600), 0);
+  EXPECT_EQ(Load(dir + "/ravlin.zip", r), dir + "/ravlin.zip: not a regular file");
+  EXPECT_EQ(Load("/dev/zero", r), "/dev/zero: not a regular file");
+
+  // A stored member with one byte changed fails its checksum.
+  auto files = testing::romFiles(marked().roms);
+  for (std::size_t i = 0; i < files[1].bytes.size(); ++i)
+    files[1].bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+  const std::string zipPath = dir + "/crc.zip";
+  {
+    int err = 0;
+    zip_t* z = zip_open(zipPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    for (const auto& m : files) {
+      zip_source_t* s = zip_source_buffer(z, m.bytes.data(), m.bytes.size(), 0);
+      const zip_int64_t idx = zip_file_add(z, m.name.c_str(), s, 0);
+      ASSERT_GE(idx, 0);
+      zip_set_file_compression(z, static_cast<zip_uint64_t>(idx), ZIP_CM_STORE, 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+  }
+  std::fstream f(zipPath, std::ios::in | std::ios::out | std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(f)), {});
+  const std::string probe(files[1].bytes.begin() + 1000, files[1].bytes.begin() + 1064);
+  const std::size_t at = bytes.find(probe);
+  ASSERT_NE(at, std::string::npos);
+  f.seekp(static_cast<std::streamoff>(at + 10));
+  f.put(static_cast<char>(bytes[at + 10] ^ 0x5A));
+  f.close();
+  EXPECT_EQ(Load(zipPath, r), "rv2: CRC error");
 }
 
 TEST(Loader, MissingPathAndDamagedArchive) {

@@ -1,0 +1,158 @@
+// Files on disk: what the bounded reader refuses (FIFOs, folders, devices,
+// large files), atomic replacement through symlinks with the user's umask,
+// errors that name the caller's path, the lock file and damaged-file
+// keeping.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/files.h"
+#include "support/failwrite.h"
+#include "support/romfixture.h"
+
+namespace vantor::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void put(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+mode_t modeOf(const std::string& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+TEST(BoundedRead, RefusesWhatIsNotASmallRegularFile) {
+  const std::string dir = testing::tempDir("bounded");
+  ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
+  put(dir + "/limit", std::string(kSettingsFileLimit, 'x'));
+  put(dir + "/over", std::string(kSettingsFileLimit + 1, 'x'));
+  fs::create_directory(dir + "/folder");
+  fs::create_symlink(dir + "/limit", dir + "/link");
+  struct Case {
+    std::string path;
+    ReadState want;
+    std::string error;  // a part of the message
+  };
+  const Case cases[] = {
+      {dir + "/fifo", ReadState::NotRegular, dir + "/fifo: not a regular file"},
+      {dir + "/folder", ReadState::NotRegular, "not a regular file"},
+      {"/dev/zero", ReadState::NotRegular, "/dev/zero: not a regular file"},
+      {dir + "/over", ReadState::TooLarge, "more than 65536 bytes"},
+      {dir + "/missing", ReadState::Missing, dir + "/missing"},
+      {dir + "/limit", ReadState::Ok, ""},
+      {dir + "/link", ReadState::Ok, ""},
+  };
+  for (const Case& c : cases) {
+    std::string out = "untouched";
+    const ReadResult r = ReadRegularFile(c.path, kSettingsFileLimit, out);
+    EXPECT_EQ(r.state, c.want) << c.path;
+    EXPECT_NE(r.error.find(c.error), std::string::npos) << c.path << ": " << r.error;
+    EXPECT_EQ(out.size(), c.want == ReadState::Ok ? kSettingsFileLimit : 9u) << c.path;
+  }
+  std::string out;
+  EXPECT_FALSE(ReadFile(dir + "/fifo", out)) << "the unbounded reader refuses FIFOs too";
+}
+
+TEST(AtomicWrite, FollowsSymlinksAndKeepsModes) {
+  const std::string dir = testing::tempDir("atomic");
+  fs::create_directory(dir + "/real");
+  put(dir + "/real/s.json", "old");
+  ::chmod((dir + "/real/s.json").c_str(), 0600);
+  fs::create_symlink("real/s.json", dir + "/s.json");  // relative, as users make them
+  ASSERT_EQ(WriteFileAtomic(dir + "/s.json", "new"), "");
+  EXPECT_TRUE(fs::is_symlink(dir + "/s.json")) << "the link was replaced by a file";
+  EXPECT_EQ(slurp(dir + "/real/s.json"), "new");
+  EXPECT_EQ(modeOf(dir + "/real/s.json"), 0600u) << "a replaced file keeps its mode";
+
+  // New files get the umask's mode, not a fixed one.
+  const mode_t old = ::umask(027);
+  const std::string err = WriteFileAtomic(dir + "/fresh.txt", "x");
+  const std::string dirErr = MakeDirs(dir + "/a/b");
+  ::umask(old);
+  ASSERT_EQ(err, "");
+  ASSERT_EQ(dirErr, "");
+  EXPECT_EQ(modeOf(dir + "/fresh.txt"), 0640u);
+  EXPECT_EQ(modeOf(dir + "/a/b"), 0755u) << "folders are 0755 whatever the umask";
+  // A link to a file not there yet: the file is created at the target.
+  fs::create_symlink(dir + "/real/later.txt", dir + "/later.txt");
+  ASSERT_EQ(WriteFileAtomic(dir + "/later.txt", "made"), "");
+  EXPECT_EQ(slurp(dir + "/real/later.txt"), "made");
+}
+
+TEST(AtomicWrite, ErrorsNameThePathGivenAndLeaveNoTemporary) {
+  const std::string dir = testing::tempDir("atomic-err");
+  const std::string p = dir + "/out.bin";
+  {
+    AtomicWriter w;
+    ASSERT_EQ(w.Open(p), "");
+    testing::FileSizeLimit full(4);
+    const std::string err = w.Write(std::string_view("more than four bytes"));
+    EXPECT_NE(err.find(p + ":"), std::string::npos) << err;
+    EXPECT_EQ(err.find(".tmp"), std::string::npos) << err;
+    EXPECT_EQ(w.Commit(), err) << "the first write error is what Commit reports";
+  }
+  EXPECT_TRUE(fs::is_empty(dir));
+  const std::string err = WriteFileAtomic(dir + "/no/such/f.txt", "x");
+  EXPECT_NE(err.find(dir + "/no/such/f.txt"), std::string::npos) << err;
+  EXPECT_EQ(err.find(".tmp"), std::string::npos) << err;
+}
+
+TEST(FileLock, ASecondHolderWaitsForTheFirst) {
+  const std::string dir = testing::tempDir("lock");
+  FileLock first;
+  ASSERT_EQ(first.Lock(dir + "/.lock"), "");
+  std::atomic<bool> got{false};
+  std::thread other([&] {
+    FileLock second;
+    EXPECT_EQ(second.Lock(dir + "/.lock"), "");
+    got = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(got) << "the lock was taken twice";
+  first.Unlock();
+  other.join();
+  EXPECT_TRUE(got);
+  ::mkfifo((dir + "/fifo").c_str(), 0600);
+  FileLock odd;
+  EXPECT_NE(odd.Lock(dir + "/fifo"), "");
+}
+
+TEST(KeepDamaged, MovesTheFileAsideUnderAFreeName) {
+  const std::string dir = testing::tempDir("keep");
+  const std::string p = dir + "/stats.json";
+  std::string kept;
+  put(p, "first");
+  ASSERT_EQ(KeepDamaged(p, kept), "");
+  EXPECT_EQ(kept, p + ".bad");
+  put(p, "second");
+  ASSERT_EQ(KeepDamaged(p, kept), "");
+  EXPECT_EQ(kept, p + ".bad.2");
+  EXPECT_EQ(slurp(p + ".bad"), "first") << "an older damaged copy was replaced";
+  EXPECT_EQ(slurp(p + ".bad.2"), "second");
+  EXPECT_FALSE(Exists(p));
+  ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+  EXPECT_EQ(KeepDamaged(p, kept), "");
+  EXPECT_EQ(kept, p + ".bad.3");
+  fs::create_directory(p);
+  EXPECT_NE(KeepDamaged(p, kept), "") << "a folder is not moved";
+  EXPECT_TRUE(IsFolder(p));
+}
+
+}  // namespace
+}  // namespace vantor::platform
