@@ -336,7 +336,6 @@ SettingsLoad LoadSettings(const std::string& path,
 std::string KeepDamaged(const std::string& path, std::string& keptAs) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return sysError("keep", path, errno);
-  if (S_ISDIR(st.st_mode)) return path + ": is a folder";
   for (int n = 1; n <= 99; ++n) {
     const std::string name = n == 1 ? path + ".bad" : path + ".bad." + std::to_string(n);
     struct stat taken {};

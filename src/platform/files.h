@@ -108,8 +108,8 @@ class FileLock {
 
 // Moves a file that could not be used out of the way so that no save
 // replaces it: renames path to "path.bad", or "path.bad.2" ... when that is
-// taken. Sets keptAs to the new name. A folder is never moved. Empty on
-// success.
+// taken; whatever it is (a folder or a FIFO too) is moved, not copied.
+// Sets keptAs to the new name. Empty on success.
 std::string KeepDamaged(const std::string& path, std::string& keptAs);
 
 // What became of a settings file read at start-up.
