@@ -469,3 +469,99 @@ TEST_F(OpenSet, EveryPictureTheTablesNameIsDrawn) {
 
 }  // namespace
 }  // namespace vantor::romsettest
+
+namespace vantor::romsettest {
+namespace {
+
+// Relative luminance and contrast ratio as the web accessibility
+// guidelines define them: 1 for equal colours, 21 for black on white.
+double luminance(assets::RGB c) {
+  auto lin = [](std::uint8_t v) {
+    const double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(c.R) + 0.7152 * lin(c.G) + 0.0722 * lin(c.B);
+}
+double contrast(assets::RGB a, assets::RGB b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Against each era's sky (the background colour of the era's tile colour):
+// the player's outline on every heading, and for the player's shots, the
+// enemy bullets and the era's boss the best contrasting colour each of them
+// draws (a dark rim for the day skies may be invisible at night, where a
+// bright body carries it), at least 3:1. The boss's outline must reach it
+// on its own.
+TEST_F(OpenSet, PlaneShotsBulletsAndBossesStandOutAgainstEverySky) {
+  const auto pal = assets::Palette(*roms_);
+  const auto sprites = assets::DecodeSprites(*roms_);
+  const auto chars = assets::DecodeChars(*roms_);
+  auto spriteColour = [&](int attr, int p) { return pal[roms_->SprLUT[static_cast<std::size_t>((attr & 0x3F) * 4 + p)] & 15]; };
+  auto tileColour = [&](int group, int p) {
+    return pal[static_cast<std::size_t>((roms_->CharLUT[static_cast<std::size_t>((group & 0x1F) * 4 + p)] & 15) + 16)];
+  };
+  auto spritePixels = [&](int code) {
+    std::set<int> used;
+    for (const auto& row : sprites[static_cast<std::size_t>(code)])
+      for (std::uint8_t p : row)
+        if (p) used.insert(p);
+    return used;
+  };
+  auto bestSprite = [&](int code, int attr, assets::RGB sky) {
+    double best = 0;
+    for (int p : spritePixels(code)) best = std::max(best, contrast(spriteColour(attr, p), sky));
+    return best;
+  };
+  const char* kNames[5] = {"era 0", "era 1", "era 2", "era 3", "era 4"};
+  for (int e = 0; e < 5; ++e) {
+    SCOPED_TRACE(kNames[e]);
+    const int era = b(static_cast<std::uint16_t>(0x0F8E + 2 * e));
+    const assets::RGB sky = tileColour(era, 0);
+    for (int i = 0; i < 32; ++i) {
+      const int code = b(static_cast<std::uint16_t>(0x20CE + i)), attr = b(static_cast<std::uint16_t>(0x20EE + i));
+      EXPECT_TRUE(spritePixels(code).count(1)) << "player heading " << i << " has no outline";
+      EXPECT_GE(contrast(spriteColour(attr, 1), sky), 3.0) << "player outline, heading " << i;
+    }
+    // Shots: at each of the 64 positions in a cell, the pixels of the four
+    // tiles the pattern names, in the era colour plus the pattern's offset.
+    double shot = 99;
+    std::set<std::uint32_t> shotColours;
+    for (int pos = 0; pos < 64; ++pos) {
+      double best = 0;
+      for (int k = 0; k < 4; ++k) {
+        const auto at = static_cast<std::uint16_t>(0x53D4 + 8 * pos + 2 * k);
+        const int t = b(at), off = b(static_cast<std::uint16_t>(at + 1));
+        if (t == 0) continue;
+        const int tile = t + ((off & 0x20) ? 256 : 0), group = (era + off) & 0x1F;
+        for (const auto& row : chars[static_cast<std::size_t>(tile)])
+          for (std::uint8_t p : row) {
+            if (p == 0) continue;
+            const assets::RGB c = tileColour(group, p);
+            best = std::max(best, contrast(c, sky));
+            shotColours.insert(static_cast<std::uint32_t>(c.R << 16 | c.G << 8 | c.B));
+          }
+      }
+      shot = std::min(shot, best);
+    }
+    EXPECT_GE(shot, 3.0) << "player shot";
+    EXPECT_GE(bestSprite(77, 98, sky), 3.0) << "enemy bullet";
+    const assets::RGB body = spriteColour(98, 2);
+    EXPECT_FALSE(shotColours.count(static_cast<std::uint32_t>(body.R << 16 | body.G << 8 | body.B)))
+        << "enemy bullets share their colour with the player's shots";
+    if (e == 4) {
+      for (int c = 64; c < 72; ++c) EXPECT_GE(bestSprite(c, 68, sky), 3.0) << "era-4 bullet " << c;
+      for (int c = 212; c < 216; ++c) EXPECT_GE(contrast(spriteColour(112, 1), sky), 3.0) << "boss outline " << c;
+    } else {
+      const int attr = b(static_cast<std::uint16_t>(0x4531 + e));
+      for (int i = 0; i < 16; ++i) {
+        const int code = b(static_cast<std::uint16_t>(0x44F1 + 16 * e + i));
+        EXPECT_TRUE(spritePixels(code).count(1)) << "boss picture " << code << " has no outline";
+      }
+      EXPECT_GE(contrast(spriteColour(attr, 1), sky), 3.0) << "boss outline";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vantor::romsettest

@@ -69,6 +69,17 @@ Canvas Canvas::crop(int x0, int y0, int w, int h) const {
   return c;
 }
 
+Canvas fromText(std::initializer_list<const char*> rows, int w, int h) {
+  Canvas c(w, h);
+  int y = 0;
+  for (const char* row : rows) {
+    for (int x = 0; row[x] != '\0'; ++x)
+      if (row[x] >= '1' && row[x] <= '3') c.set(x, y, static_cast<std::uint8_t>(row[x] - '0'));
+    ++y;
+  }
+  return c;
+}
+
 std::vector<Vec> place(const std::vector<Vec>& shape, double angle, double scale, Vec c) {
   std::vector<Vec> out;
   const double ca = std::cos(angle), sa = std::sin(angle);

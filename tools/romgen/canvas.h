@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "assets/roms.h"
@@ -43,6 +44,11 @@ class Canvas {
   int w_, h_;
   std::vector<std::uint8_t> px_;
 };
+
+// A picture from text art, one string per row: '.' or ' ' is clear, '1'
+// outline, '2' body, '3' highlight. Rows may differ in length; the canvas
+// is w x h with the art at its top left.
+Canvas fromText(std::initializer_list<const char*> rows, int w = 16, int h = 16);
 
 // Points rotated by `angle` radians about the origin, scaled and moved to c.
 std::vector<Vec> place(const std::vector<Vec>& shape, double angle, double scale, Vec c);

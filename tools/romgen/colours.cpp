@@ -47,21 +47,26 @@ int bitsFor(int v, const std::array<double, 5>& w) {
   return best;
 }
 
-// Sprite colours 0-15.
+// Sprite colours 0-15. Ink is the outline of every sprite: a rust brown
+// dark enough to stand out against the four day skies and bright enough
+// to stand out against the night.
 constexpr Rgb kSprite[16] = {
-    {0, 0, 0},       {255, 255, 255}, {215, 222, 232}, {150, 160, 188},
-    {255, 214, 40},  {232, 44, 40},   {20, 24, 64},    {96, 204, 84},
-    {30, 96, 44},    {156, 112, 52},  {150, 72, 196},  {100, 132, 176},
-    {255, 142, 24},  {255, 250, 196}, {96, 224, 244},  {124, 20, 32}};
-// Tile colours 16-31: navy, the four day skies, then text and fire colours.
+    {0, 0, 0},       {255, 255, 255}, {156, 76, 38},   {215, 222, 232},
+    {255, 214, 40},  {232, 44, 40},   {120, 124, 140}, {96, 204, 84},
+    {38, 99, 56},    {170, 150, 80},  {150, 72, 196},  {100, 132, 176},
+    {255, 142, 24},  {255, 250, 196}, {96, 224, 244},  {255, 40, 176}};
+// Tile colours 16-31: the panel colour behind the scores and texts, the
+// four day skies, text and fire colours, and the night sky.
 constexpr Rgb kTile[16] = {
-    {14, 18, 52},    {112, 172, 240}, {92, 184, 170},  {196, 130, 152},
-    {112, 128, 154}, {255, 255, 255}, {255, 222, 60},  {255, 142, 30},
+    {38, 38, 81},    {136, 199, 255}, {119, 217, 199}, {255, 179, 119},
+    {179, 199, 217}, {255, 255, 255}, {255, 222, 60},  {255, 142, 30},
     {222, 44, 32},   {84, 222, 92},   {84, 222, 255},  {232, 92, 222},
-    {150, 152, 164}, {184, 82, 22},   {0, 0, 0},       {172, 202, 255}};
+    {150, 152, 164}, {184, 82, 22},   {0, 0, 38},      {172, 202, 255}};
 
-enum T : u8 { Navy, Sky0, Sky1, Sky2, Sky3, White, Yellow, Orange, Red, Green, Cyan, Magenta, Grey, DarkOrange, Black, LightBlue };
-enum S : u8 { sBlack, sWhite, sLight, sGreyBlue, sYellow, sRed, sNavy, sGreen, sDarkGreen, sBrown, sPurple, sSteel, sOrange, sPale, sCyan, sDarkRed };
+// Tile colours: Panel is the score band and attract screen; Morning,
+// Tide, Dusk, Storm and Night are the skies of eras 0-4.
+enum T : u8 { Panel, Morning, Tide, Dusk, Storm, White, Yellow, Orange, Red, Green, Cyan, Magenta, Grey, DarkOrange, Night, LightBlue };
+enum S : u8 { sBlack, sWhite, sInk, sLight, sYellow, sRed, sSmoke, sGreen, sDarkGreen, sKhaki, sPurple, sSteel, sOrange, sPale, sCyan, sMagenta };
 
 }  // namespace
 
@@ -75,71 +80,78 @@ std::string buildColours(assets::ROMs& r) {
     r.PalLo[static_cast<std::size_t>(i)] = static_cast<u8>((gb >> 2) | (bb << 3));
   }
   // Character groups: [background, dark, middle, bright].
-  const u8 sky[5] = {Sky0, Sky1, Sky2, Sky3, Navy};
+  const u8 sky[5] = {Morning, Tide, Dusk, Storm, Night};
   std::array<std::array<u8, 4>, 32> cg{};
-  cg[0] = {Navy, Red, Orange, White};
+  cg[0] = {Panel, Red, Orange, White};
   for (int e = 0; e < 5; ++e) {
-    cg[1 + e] = {sky[e], Red, Orange, White};        // era colour: text, shots, explosion
-    cg[6 + e] = {sky[e], DarkOrange, Orange, Yellow};  // era colour + 5
-    cg[11 + e] = {sky[e], Grey, LightBlue, Cyan};      // era colour + 10
+    // The era colour: the sky, and the player's shots and explosion drawn
+    // over it (a dark rim that shows on the day skies, a white core that
+    // shows at night).
+    cg[col::kEra0 + e] = {sky[e], Night, Orange, White};
+    cg[col::kEra0 + 5 + e] = {sky[e], DarkOrange, Orange, Yellow};
+    cg[col::kEra0 + 10 + e] = {sky[e], Grey, LightBlue, Cyan};
   }
-  cg[16] = {Navy, Grey, LightBlue, White};
-  cg[17] = {Navy, DarkOrange, Orange, Yellow};
-  cg[18] = {Navy, Grey, LightBlue, Cyan};
-  cg[19] = {Navy, Grey, Green, Green};
-  cg[20] = {Navy, DarkOrange, Orange, Yellow};
-  cg[21] = {Navy, Grey, Magenta, Magenta};
-  cg[22] = {Navy, DarkOrange, Yellow, Orange};
-  cg[23] = {Navy, Grey, LightBlue, LightBlue};
-  cg[24] = {Navy, Red, Red, Yellow};
-  cg[25] = {Navy, DarkOrange, Orange, Yellow};
-  cg[26] = {Navy, DarkOrange, Orange, Orange};
-  cg[27] = {Navy, DarkOrange, Red, Red};
-  for (int g = 28; g < 32; ++g) cg[static_cast<std::size_t>(g)] = {Navy, Grey, LightBlue, White};
+  cg[col::kPlain] = {Panel, Grey, LightBlue, White};
+  cg[col::kIconYellow] = {Panel, DarkOrange, Orange, Yellow};
+  cg[col::kCyan] = {Panel, Grey, LightBlue, Cyan};
+  cg[col::kGreen] = {Panel, Grey, Green, Green};
+  cg[col::kYellow] = {Panel, DarkOrange, Orange, Yellow};
+  cg[col::kMagenta] = {Panel, Grey, Magenta, Magenta};
+  cg[col::kOrange] = {Panel, DarkOrange, Yellow, Orange};
+  cg[col::kLightBlue] = {Panel, Grey, LightBlue, LightBlue};
+  cg[col::kLifeIcon] = {Panel, Red, Red, Yellow};
+  cg[col::kTitle] = {Panel, Red, Orange, Yellow};
+  cg[col::kOrange2] = {Panel, DarkOrange, Orange, Orange};
+  cg[col::kRed] = {Panel, DarkOrange, Red, Red};
+  for (int g = 28; g < 32; ++g) cg[static_cast<std::size_t>(g)] = {Panel, Grey, LightBlue, White};
   for (int i = 0; i < 256; ++i) r.CharLUT[static_cast<std::size_t>(i)] = cg[static_cast<std::size_t>((i / 4) % 32)][static_cast<std::size_t>(i % 4)];
 
   // Sprite groups: [unused, outline, body, highlight].
   std::array<std::array<u8, 4>, 64> sg{};
-  for (auto& g : sg) g = {sBlack, sNavy, sLight, sWhite};
-  const std::array<u8, 4> fire = {sBlack, sDarkRed, sOrange, sPale};
+  for (auto& g : sg) g = {sBlack, sInk, sLight, sWhite};
+  // Fire: a pale flash, orange flame, grey smoke.
+  const std::array<u8, 4> fire = {sBlack, sSmoke, sOrange, sPale};
   // Groups 0-15 also flash a dying plane, one per frame.
-  sg[0] = {sBlack, sNavy, sSteel, sGreyBlue};
+  sg[0] = {sBlack, sInk, sSteel, sLight};
   sg[1] = {sBlack, sRed, sYellow, sPale};
   sg[2] = fire;
-  sg[3] = fire;
-  sg[4] = {sBlack, sPurple, sCyan, sWhite};       // era-4 bullets
-  sg[col::sEra0] = {sBlack, sNavy, sGreen, sYellow};
-  sg[6] = {sBlack, sNavy, sCyan, sWhite};
-  sg[7] = {sBlack, sPurple, sSteel, sWhite};
-  sg[8] = {sBlack, sDarkRed, sRed, sOrange};
-  sg[9] = {sBlack, sDarkGreen, sGreen, sPale};
-  sg[10] = {sBlack, sDarkRed, sRed, sYellow};     // mines
-  sg[11] = {sBlack, sNavy, sDarkRed, sYellow};     // falling objects
-  sg[col::sCloud] = {sBlack, sGreyBlue, sLight, sWhite};
+  sg[col::sBurst] = fire;
+  sg[col::sNightBullet] = {sBlack, sPurple, sMagenta, sWhite};
+  sg[col::sEra0] = {sBlack, sInk, sGreen, sYellow};
+  sg[6] = {sBlack, sInk, sCyan, sWhite};
+  sg[7] = {sBlack, sInk, sPurple, sWhite};
+  sg[8] = {sBlack, sInk, sRed, sOrange};
+  sg[9] = {sBlack, sInk, sDarkGreen, sPale};
+  sg[col::sMine] = {sBlack, sBlack, sRed, sYellow};
+  sg[col::sDrop] = {sBlack, sInk, sRed, sYellow};
+  sg[col::sCloud] = {sBlack, sSmoke, sPale, sWhite};
   sg[13] = fire;
   sg[14] = fire;
-  sg[15] = {sBlack, sNavy, sWhite, sYellow};
-  sg[17] = {sBlack, sRed, sYellow, sWhite};       // era-4 boss flash
-  sg[col::sEra4] = {sBlack, sNavy, sPurple, sCyan};
-  sg[col::sBullet] = {sBlack, sDarkRed, sOrange, sPale};
-  sg[col::sMissile] = {sBlack, sNavy, sLight, sRed};
-  sg[col::sBoss0] = {sBlack, sNavy, sDarkGreen, sYellow};
-  sg[col::sBoss0 + 1] = {sBlack, sNavy, sBrown, sYellow};
-  sg[col::sBoss0 + 2] = {sBlack, sNavy, sPurple, sRed};
-  sg[col::sBoss0 + 3] = {sBlack, sNavy, sSteel, sCyan};
-  sg[col::sCloud4] = {sBlack, sNavy, sSteel, sPale};
-  sg[col::sScore] = {sBlack, sNavy, sOrange, sYellow};
-  sg[col::sBomber] = {sBlack, sNavy, sBrown, sPale};
-  sg[col::sBoss4] = {sBlack, sNavy, sSteel, sCyan};
-  sg[col::sEra2] = {sBlack, sNavy, sPurple, sCyan};
-  sg[col::sEra3] = {sBlack, sNavy, sDarkRed, sOrange};
-  sg[col::sRescue] = {sBlack, sBrown, sRed, sWhite};
-  sg[55] = {sBlack, sWhite, sWhite, sWhite};      // the plane's flash in the beam
-  sg[col::sEra0 + 53] = {sBlack, sNavy, sRed, sYellow};
+  sg[15] = {sBlack, sInk, sWhite, sYellow};
+  sg[col::sBossFlash4] = {sBlack, sRed, sYellow, sWhite};
+  sg[col::sEra4] = {sBlack, sInk, sPurple, sCyan};
+  // Enemy bullets: a black rim for the day skies, a magenta body for the
+  // night, unlike the player's white and orange sparks.
+  sg[col::sBullet] = {sBlack, sBlack, sMagenta, sWhite};
+  sg[col::sMissile] = {sBlack, sInk, sLight, sRed};
+  // Stage bosses: each its own pairing of body and trim.
+  sg[col::sBoss0] = {sBlack, sInk, sDarkGreen, sOrange};
+  sg[col::sBoss0 + 1] = {sBlack, sInk, sPurple, sYellow};
+  sg[col::sBoss0 + 2] = {sBlack, sInk, sRed, sPale};
+  sg[col::sBoss0 + 3] = {sBlack, sBlack, sOrange, sYellow};
+  sg[col::sCloud4] = {sBlack, sSteel, sPale, sWhite};
+  sg[col::sScore] = {sBlack, sBlack, sOrange, sYellow};
+  sg[col::sBomber] = {sBlack, sInk, sKhaki, sPale};
+  sg[col::sBoss4] = {sBlack, sInk, sGreen, sPale};
+  sg[col::sEra2] = {sBlack, sInk, sPurple, sCyan};
+  sg[col::sEra3] = {sBlack, sInk, sSteel, sRed};
+  sg[col::sRescue] = {sBlack, sInk, sRed, sWhite};
+  sg[col::sBeamFlash] = {sBlack, sWhite, sWhite, sWhite};
+  sg[col::sEra0 + 53] = {sBlack, sInk, sRed, sYellow};
   sg[col::sExpl] = fire;
   sg[col::sWreck] = fire;
-  sg[62] = {sBlack, sWhite, sPale, sWhite};
-  sg[col::sPlayer] = {sBlack, sNavy, sRed, sYellow};
+  sg[col::sTransitionFlash] = {sBlack, sWhite, sPale, sWhite};
+  sg[col::sPlayer] = {sBlack, sInk, sRed, sYellow};
   for (int i = 0; i < 256; ++i) r.SprLUT[static_cast<std::size_t>(i)] = sg[static_cast<std::size_t>(i / 4)][static_cast<std::size_t>(i % 4)];
   return "";
 }

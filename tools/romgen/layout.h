@@ -94,6 +94,11 @@ constexpr std::uint8_t kTitle = 25;       // title gradient
 constexpr std::uint8_t kOrange2 = 26;
 constexpr std::uint8_t kRed = 27;
 // Sprites.
+constexpr std::uint8_t sBurst = 3;        // era-4 bullet burst, attribute 3 (fixed)
+constexpr std::uint8_t sNightBullet = 4;  // era-4 bullets, attribute 68
+constexpr std::uint8_t sMine = 10;        // mines, attribute 10
+constexpr std::uint8_t sDrop = 11;        // falling objects, attribute 203
+constexpr std::uint8_t sBossFlash4 = 17;  // era-4 boss hit flash, attribute 81 (fixed)
 constexpr std::uint8_t sBullet = 34;      // attribute 98 (fixed)
 constexpr std::uint8_t sMissile = 35;
 constexpr std::uint8_t sBoss0 = 36;       // 36-39: stage bosses of eras 0-3
@@ -104,6 +109,8 @@ constexpr std::uint8_t sBoss4 = 48;       // attribute 112 (fixed)
 constexpr std::uint8_t sEra2 = 50;
 constexpr std::uint8_t sEra3 = 51;
 constexpr std::uint8_t sRescue = 53;      // attribute 117 (fixed)
+constexpr std::uint8_t sBeamFlash = 55;   // the plane in the beam (fixed)
+constexpr std::uint8_t sTransitionFlash = 62;  // the plane's flash before the beam (fixed)
 constexpr std::uint8_t sEra0 = 5;         // era 1 is this + 53 = 58
 constexpr std::uint8_t sExpl = 60;        // attribute 60 (fixed)
 constexpr std::uint8_t sWreck = 61;       // attribute 61 (fixed)

@@ -1,4 +1,4 @@
-// The player's shot: a small plus-shaped spark, three pixels across, drawn
+// The player's shot: a round spark, five pixels across, drawn
 // as up to four character tiles around its position. The program indexes
 // the pattern table by the shot's position within a character cell (Y + 7
 // and X + 7 modulo 8) and overlays cells a, a + 1, a + 32 and a + 33.
@@ -9,6 +9,15 @@
 
 namespace romgen {
 
+namespace {
+constexpr const char* kSpark =
+    "01110"
+    "12321"
+    "13331"
+    "12321"
+    "01110";
+}  // namespace
+
 ShotArt shotArt() {
   ShotArt art;
   // Tiles in the cell's own terms: row r (a larger row is further left on
@@ -18,16 +27,16 @@ ShotArt shotArt() {
   std::uint8_t next = tile1::kShot;
   for (int yr = 0; yr < 8; ++yr) {
     for (int xr = 0; xr < 8; ++xr) {
-      // The spark: centre white, arms orange.
+      // The spark, five pixels across: a white core with orange corners
+      // inside a dark rim, so it shows on the pale day skies and at night.
       Raw cells[2][2] = {};
       auto plot = [&](int r, int k, std::uint8_t v) {
         cells[r / 8][k / 8][r % 8][k % 8] = v;
       };
-      plot(yr + 1, xr + 1, 3);
-      plot(yr, xr + 1, 2);
-      plot(yr + 2, xr + 1, 2);
-      plot(yr + 1, xr, 2);
-      plot(yr + 1, xr + 2, 2);
+      for (int i = 0; i < 25; ++i) {
+        const std::uint8_t v = static_cast<std::uint8_t>(kSpark[i] - '0');
+        if (v) plot(yr + i / 5, xr + i % 5, v);
+      }
       const std::size_t base = static_cast<std::size_t>(64 * yr + 8 * xr);
       // Order of the table: a, a + 1, a + 32, a + 33.
       const Raw* order[4] = {&cells[0][0], &cells[0][1], &cells[1][0], &cells[1][1]};

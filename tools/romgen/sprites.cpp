@@ -296,12 +296,26 @@ void explosions(assets::ROMs& r) {
 
 // ------------------------------------------------------------- weapons
 
+const std::initializer_list<const char*> kBulletArt = {
+    "",
+    "",
+    "",
+    "",
+    "",
+    "......111",
+    ".....12221",
+    "....1222221",
+    "....1223221",
+    "....1222221",
+    ".....12221",
+    "......111",
+};
+
 void weapons(assets::ROMs& r) {
   {
-    Canvas c(16, 16);
-    c.circle(8, 8, 2.3, 2);
-    c.circle(8, 8, 1.2, 3);
-    storeSprite(r, spr::kBullet, c, 98);
+    // Enemy bullet: a magenta ball, larger than the player's sparks,
+    // with a black rim and a white glint.
+    storeSprite(r, spr::kBullet, fromText(kBulletArt), 98);
   }
   for (int f = 0; f < 8; ++f) {
     Canvas c(16, 16);
