@@ -23,6 +23,10 @@ std::string App::Start(const StartOptions& o) {
     noticeMsg = n;
     notice = kNoticeFrames;
   }
+  if (auto n = ReadControls(options.controls, options.pad, controls); !n.empty() && notice == 0) {
+    noticeMsg = n;
+    notice = kNoticeFrames;
+  }
 
   // 1-3. Find and load the ROM set.
   romPath = findROM(o.args);
@@ -125,15 +129,25 @@ void App::toggleLayout() {
   }
 }
 
+void App::readActions() {
+  KeyboardActions(host_, controls, acts);
+  const padState& s = pad.poll(host_, controls);
+  for (int i = kGameInputs; i < kActionCount; ++i) {
+    acts.held[i] = acts.held[i] || s.act.held[i];
+    acts.pressed[i] = acts.pressed[i] || s.act.pressed[i];
+  }
+}
+
 Result App::Update() {
   ++frames;
-  if (justPressed(Key::F4)) dip->Reset();
+  readActions();
+  const padState& s = pad.last;
+  if (acts(Action::Reset)) dip->Reset();
 
   if (dip->Open) {
-    const padState s = pad.poll(host_);
     if (s.quit) return Result::Done();
     updateDips(s);
-    if (justPressed(Key::F11)) host_.SetFullscreen(!host_.IsFullscreen());
+    if (acts(Action::FullScreen)) host_.SetFullscreen(!host_.IsFullscreen());
     g->In0 = g->In1 = g->In2 = 0xFF;
     if (!g->Frame()) return Result::Error(g->StopMessage());
     tr->Frame();
@@ -141,25 +155,21 @@ Result App::Update() {
     return Result::Ok();
   }
 
-  if (justPressed(Key::Escape)) return Result::Done();
-  if (justPressed(Key::L)) toggleLayout();
-  if (justPressed(Key::P)) togglePlus();
-  if (justPressed(Key::F11)) host_.SetFullscreen(!host_.IsFullscreen());
-  if (justPressed(Key::F3)) debug = !debug;
+  if (acts(Action::Quit) || s.quit) return Result::Done();
+  if (acts(Action::Layout)) toggleLayout();
+  if (acts(Action::Panels)) togglePlus();
+  if (acts(Action::FullScreen)) host_.SetFullscreen(!host_.IsFullscreen());
+  if (acts(Action::Debug)) debug = !debug;
 
   // Ports from the keyboard, then the gamepads (active low).
   std::uint8_t p0 = 0xFF, p1 = 0xFF;
-  if (host_.IsKeyPressed(Key::Digit5)) p0 &= ~0x01;
-  if (host_.IsKeyPressed(Key::Digit1)) p0 &= ~0x08;
-  if (host_.IsKeyPressed(Key::Digit2)) p0 &= ~0x10;
-  constexpr Key dirs[] = {Key::ArrowLeft, Key::ArrowRight, Key::ArrowUp, Key::ArrowDown, Key::Z};
+  if (acts.isHeld(Action::Coin)) p0 &= ~0x01;
+  if (acts.isHeld(Action::Start1)) p0 &= ~0x08;
+  if (acts.isHeld(Action::Start2)) p0 &= ~0x10;
+  constexpr Action dirs[] = {Action::Left, Action::Right, Action::Up, Action::Down, Action::Fire};
   for (int b = 0; b < 5; ++b)
-    if (host_.IsKeyPressed(dirs[b])) p1 &= static_cast<std::uint8_t>(~(1u << b));
-  const padState s = pad.poll(host_);
-  if (s.quit) return Result::Done();
+    if (acts.isHeld(dirs[b])) p1 &= static_cast<std::uint8_t>(~(1u << b));
   dipOpenInput(s);
-  if (s.view) toggleLayout();
-  if (s.plus) togglePlus();
   // A gamepad coin holds coin 1 for the tap's tick and three more.
   if (s.coin) {
     coinFrames = 3;

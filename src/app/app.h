@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls.h"
 #include "app/options.h"
 #include "app/padlogic.h"
 #include "assets/roms.h"
@@ -90,6 +91,11 @@ class App final : public platform::GameObject {
   std::string_view debugLine(std::array<char, 64>& text) const;
 
   // ---- Fields (all touched on the loop thread only) ----
+  Controls controls;  // the mapping in use
+  // This tick's inputs: the program's actions from the keyboard and the
+  // pads together; the game inputs (Coin to Fire) from the keyboard only,
+  // the pads reach the ports through padTracker's own rules.
+  ActionFrame acts;
   padTracker pad;
   int coinFrames = 0;
   std::unique_ptr<game::Game> g;
@@ -125,6 +131,8 @@ class App final : public platform::GameObject {
   std::unique_ptr<dipui::Screen> newDIPScreen();
   void openDips(bool selectFirst);
   bool justPressed(platform::Key k) const;
+  // Fills acts and pad.last for this tick.
+  void readActions();
   void dipOpenInput(const padState& s);
   void updateDips(const padState& s);
   void toggleLayout();

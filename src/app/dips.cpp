@@ -46,7 +46,7 @@ void App::openDips(bool selectFirst) {
 }
 
 void App::dipOpenInput(const padState& s) {
-  if (justPressed(Key::Tab) || s.dips) {
+  if (acts(Action::Dips)) {
     openDips(s.dips);
     return;
   }
@@ -64,7 +64,7 @@ void App::dipOpenInput(const padState& s) {
 }
 
 void App::updateDips(const padState& s) {
-  if (justPressed(Key::Escape) || justPressed(Key::Tab) || s.dips || s.b) {
+  if (justPressed(Key::Escape) || acts(Action::Dips) || s.b) {
     dip->Open = false;
     return;
   }

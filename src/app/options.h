@@ -22,6 +22,10 @@ namespace vantor::app {
 struct Options {
   bool keepHighScores = true;    // the high-score table survives power-off
   bool pauseOnFocusLoss = true;  // the window pauses while it has no input focus
+  // Keys and gamepad buttons per input: {"Fire": ["KeyX"]}, {"Fire": [0]}
+  // (read by ReadControls; inputs not named keep their defaults).
+  nlohmann::json controls = nlohmann::json::object();
+  nlohmann::json pad = nlohmann::json::object();
 
   // Every member of the file as read, the unknown ones included; written
   // back with the known members replaced.
@@ -43,6 +47,8 @@ struct OptionField {
 inline const std::array kOptionFields = {
     OptionField{"keepHighScores", &Options::keepHighScores},
     OptionField{"pauseOnFocusLoss", &Options::pauseOnFocusLoss},
+    OptionField{"controls", &Options::controls},
+    OptionField{"pad", &Options::pad},
 };
 
 // Decodes text over the defaults. False (and out untouched) when the text

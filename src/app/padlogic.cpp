@@ -2,30 +2,39 @@
 
 namespace vantor::app {
 
-padState padTracker::poll(const platform::Host& h) {
+padState padTracker::poll(const platform::Host& h, const Controls& c) {
   padState s;
-  bool sel = false, start = false, view = false, r3 = false, l3 = false;
   connected = false;
   for (int p = 0; p < h.GamepadCount(); ++p) {
     if (!h.IsStandardGamepad(p)) continue;
     connected = true;
-    auto btn = [&](int b) { return h.IsGamepadButtonPressed(p, b); };
-    const double ax = h.GamepadAxis(p, 0), ay = h.GamepadAxis(p, 1);
-    s.left = s.left || btn(padbtn::Left) || ax < -0.5;
-    s.right = s.right || btn(padbtn::Right) || ax > 0.5;
-    s.up = s.up || btn(padbtn::Up) || ay < -0.5;
-    s.down = s.down || btn(padbtn::Down) || ay > 0.5;
-    s.a = s.a || btn(padbtn::A);
-    s.b = s.b || btn(padbtn::B);
-    sel = sel || btn(padbtn::Select);
-    start = start || btn(padbtn::Start);
-    view = view || btn(padbtn::R1);
-    r3 = r3 || btn(padbtn::R3);
-    l3 = l3 || btn(padbtn::L3);
-    if (btn(padbtn::X) || btn(padbtn::Y)) s.start2 = true;
+    for (int b = 0; b < platform::kPadButtons; ++b)
+      s.buttons[b] = s.buttons[b] || h.IsGamepadButtonPressed(p, b);
+    const double x = h.GamepadAxis(p, 0), y = h.GamepadAxis(p, 1);
+    if (x < -0.5) s.left = true;
+    if (x > 0.5) s.right = true;
+    if (y < -0.5) s.up = true;
+    if (y > 0.5) s.down = true;
   }
-  s.fire = s.a || s.b;
-  // Select+Start held for a second ends the program.
+  for (int i = 0; i < kActionCount; ++i) {
+    const Binding& bd = c.in[i];
+    bool on = false;
+    for (int k = 0; k < bd.nbuttons; ++k) on = on || s.buttons[bd.buttons[k]];
+    s.act.held[i] = on;
+    s.act.pressed[i] = on && !prevHeld[i];
+    prevHeld[i] = on;
+  }
+  auto held = [&](Action a) { return s.act.held[static_cast<int>(a)]; };
+  s.left = s.left || held(Action::Left);
+  s.right = s.right || held(Action::Right);
+  s.up = s.up || held(Action::Up);
+  s.down = s.down || held(Action::Down);
+  s.fire = held(Action::Fire);
+  s.a = s.buttons[padbtn::A];
+  s.b = s.buttons[padbtn::B];
+  const bool sel = held(Action::Coin), start = held(Action::Start1);
+  s.start2 = held(Action::Start2);
+  // The coin and start buttons held for a second end the program.
   if (sel && start) {
     ++bothHeld;
     selUsed = true;
@@ -36,7 +45,8 @@ padState padTracker::poll(const platform::Host& h) {
   }
   s.start1 = start && !sel && !selUsed;
   if (sel) ++selHeld;
-  // A Select tap shorter than 40 ticks inserts a coin when released.
+  // A tap of the coin button shorter than 40 ticks inserts a coin when
+  // released.
   s.coin = false;
   if (prevSel && !sel) {
     s.coin = !selUsed && selHeld < 40;
@@ -45,12 +55,9 @@ padState padTracker::poll(const platform::Host& h) {
   }
   prevSel = sel;
   if (sel && start) s.start2 = false;
-  s.view = view && !prevView;
-  prevView = view;
-  s.plus = r3 && !prevR3;
-  prevR3 = r3;
-  s.dips = l3 && !prevL3;
-  prevL3 = l3;
+  s.view = s.act(Action::Layout);
+  s.plus = s.act(Action::Panels);
+  s.dips = s.act(Action::Dips);
   last = s;
   return s;
 }

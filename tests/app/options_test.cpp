@@ -55,7 +55,8 @@ TEST(Options, RewriteKeepsUnknownMembersAndReplacesAnySpelling) {
   rig.a->saveOptions();
   const auto j = nlohmann::json::parse(rig.read("options.json"));
   EXPECT_EQ(j, nlohmann::json::parse(
-                   R"({"keepHighScores":false,"pauseOnFocusLoss":false,"later":{"a":[1,2]},"n":7})"));
+                   R"({"keepHighScores":false,"pauseOnFocusLoss":false,"later":{"a":[1,2]},"n":7,)"
+                   R"("controls":{},"pad":{}})"));
   // And it reads back the same.
   Options o;
   ASSERT_TRUE(ParseOptions(rig.read("options.json"), o));

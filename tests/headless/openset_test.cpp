@@ -51,5 +51,43 @@ TEST(OpenSet, CoinStartAndPlayRunsClean) {
   EXPECT_TRUE(platform::ReadFile(dir + "/cfg/stats.json", stats));
 }
 
+// The same play with the coin and fire keys moved to C and X gives the
+// same trace; with that mapping Z fires nothing.
+TEST(OpenSet, RemappedKeysPlayExactlyLikeTheDefaults) {
+  const std::string set = std::string(VANTOR_BINARY_DIR) + "/romset/ravlin.zip";
+  struct stat st {};
+  if (::stat(set.c_str(), &st) != 0) GTEST_SKIP() << "the open ROM set is not built (target romset): " << set;
+  const std::string dir = testing::tempDir("openset-remap");
+  ASSERT_EQ(platform::MakeDirs(dir + "/remap"), "");
+  ASSERT_EQ(platform::WriteFileAtomic(dir + "/remap/options.json",
+                                      R"({"controls": {"Coin": ["KeyC"], "Fire": ["KeyX"]}})"),
+            "");
+  ASSERT_EQ(platform::MakeDirs(dir + "/plain"), "");
+  auto run = [&](const std::string& name, const std::string& coin, const std::string& fire,
+                 const std::string& cfg) {
+    const std::string fire1 = fire.empty() ? "" : "," + fire;
+    const std::string script = "120 " + coin + "\n124 -\n180 Digit1\n184 -\n" +
+                               "400 ArrowLeft" + fire1 + "\n460 " + (fire.empty() ? "-" : fire) +
+                               "\n520 ArrowRight" + fire1 + "\n600 -\n";
+    EXPECT_EQ(platform::WriteFileAtomic(dir + "/" + name + ".txt", script), "");
+    Options o;
+    EXPECT_EQ(ParseOptions({set, "--frames=700", "--keys=" + dir + "/" + name + ".txt",
+                            "--trace=" + dir + "/" + name + ".bin", "--config-dir=" + dir + "/" + cfg},
+                           o),
+              "");
+    EXPECT_EQ(headless::Run(o), "");
+    std::string t;
+    EXPECT_TRUE(platform::ReadFile(dir + "/" + name + ".bin", t));
+    std::remove((dir + "/" + name + ".bin").c_str());
+    return t;
+  };
+  const std::string plain = run("plain", "Digit5", "Z", "plain");
+  ASSERT_EQ(plain.size(), 700 * kTraceRecord);
+  EXPECT_TRUE(run("remap", "KeyC", "KeyX", "remap") == plain) << "C and X play like 5 and Z";
+  const std::string unfired = run("unfired", "Digit5", "", "plain");
+  EXPECT_FALSE(unfired == plain) << "firing changes the run";
+  EXPECT_TRUE(run("remapz", "KeyC", "Z", "remap") == unfired) << "Z fires nothing";
+}
+
 }  // namespace
 }  // namespace vantor::headless
