@@ -1,15 +1,12 @@
 #include "app/config.h"
 
-#include <cstdlib>
+#include "platform/system.h"
 
 namespace vantor::app {
 
 namespace {
 
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? std::string(v) : std::string();
-}
+std::string env(const char* name) { return platform::EnvVar(name); }
 
 }  // namespace
 

@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/system.h"
+
 namespace vantor::app {
 
 std::string DatedLine(std::string_view msg, std::time_t when) {
-  std::tm tm{};
-  localtime_r(&when, &tm);
+  const std::tm tm = platform::LocalTime(when);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y/%m/%d %H:%M:%S", &tm);
   std::string line = stamp;

@@ -13,7 +13,8 @@ std::string findROM(const std::vector<std::string>& args);
 // "ravlin.zip"; then, when the executable's folder is known, that folder
 // joined with "ravlin.zip", "../Resources/ravlin.zip" and
 // "../../../ravlin.zip"; then, when the home folder is known,
-// "<home>/ravlin.zip".
+// "<home>/ravlin.zip"; last, for an installed program, the executable's
+// folder joined with "../share/vantor/ravlin.zip".
 std::vector<std::string> romCandidates(const std::string& exeDir, const std::string& home);
 
 // The folder of the running executable, or empty.

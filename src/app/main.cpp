@@ -10,6 +10,7 @@
 #include "app/app.h"
 #include "app/fatal.h"
 #include "platform/sdl/host.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
   DWORD procs[2];
   if (GetConsoleProcessList(procs, 2) == 1) FreeConsole();
 #endif
-  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args = vantor::platform::Arguments(argc, argv);
   for (const std::string& a : args) {
     if (a == "--help" || a == "-help" || a == "-h") {
       std::fputs(kUsage, stdout);

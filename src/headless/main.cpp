@@ -6,9 +6,10 @@
 #include "app/fatal.h"
 #include "headless/options.h"
 #include "headless/runner.h"
+#include "platform/system.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args = vantor::platform::Arguments(argc, argv);
   for (const std::string& a : args) {
     if (a == "--help" || a == "-h") {
       std::fputs(vantor::headless::Usage(), stdout);

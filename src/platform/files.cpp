@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <limits>
 #include <new>
 
@@ -161,10 +160,6 @@ ReadResult ReadRegularFile(const std::string& path, std::size_t limit, std::stri
   return r;
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-  return ReadRegularFile(path, std::numeric_limits<std::size_t>::max() - 1, out).ok();
-}
-
 bool Exists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
@@ -192,13 +187,6 @@ std::string MakeDirs(const std::string& dir) {
   }
   if (!IsFolder(dir)) return dir + ": not a folder";
   return {};
-}
-
-std::string WriteFileAtomic(const std::string& path, std::string_view data) {
-  AtomicWriter w;
-  if (auto e = w.Open(path); !e.empty()) return e;
-  if (auto e = w.Write(data); !e.empty()) return e;
-  return w.Commit();
 }
 
 AtomicWriter::~AtomicWriter() { Abandon(); }
@@ -308,29 +296,6 @@ void FileLock::Unlock() {
   ::flock(fd_, LOCK_UN);
   ::close(fd_);
   fd_ = -1;
-}
-
-SettingsLoad LoadSettings(const std::string& path,
-                          const std::function<bool(const std::string&)>& decode) {
-  SettingsLoad r;
-  if (path.empty()) return r;
-  std::string text;
-  const ReadResult read = ReadRegularFile(path, kSettingsFileLimit, text);
-  if (read.state == ReadState::Missing) return r;
-  if (read.ok() && decode(text)) return r;
-  r.damaged = true;
-  const std::size_t slash = path.rfind('/');
-  std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-  for (char& c : name) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-  std::string keptAs;
-  if (KeepDamaged(path, keptAs).empty()) {
-    r.kept = true;
-    r.notice = name + " DAMAGED: KEPT AS " + name + keptAs.substr(path.size());
-    for (char& c : r.notice) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-  } else {
-    r.notice = name + " DAMAGED: DEFAULTS IN USE";
-  }
-  return r;
 }
 
 std::string KeepDamaged(const std::string& path, std::string& keptAs) {

@@ -279,7 +279,8 @@ TEST(FindROM, ClassicAloneSearchesTheDefaultPlaces) {
   EXPECT_EQ(romCandidates("/opt/v/bin", "/home/u"),
             (std::vector<std::string>{"ravlin.zip", "/opt/v/bin/ravlin.zip",
                                       "/opt/v/bin/../Resources/ravlin.zip",
-                                      "/opt/v/bin/../../../ravlin.zip", "/home/u/ravlin.zip"}));
+                                      "/opt/v/bin/../../../ravlin.zip", "/home/u/ravlin.zip",
+                                      "/opt/v/bin/../share/vantor/ravlin.zip"}));
   EXPECT_EQ(romCandidates("", ""), (std::vector<std::string>{"ravlin.zip"}));
 }
 

@@ -1,0 +1,44 @@
+// The parts of files.h that are the same on every system, built on the
+// system-specific ones in files.cpp (POSIX) and files_win.cpp (Windows).
+#include "platform/files.h"
+
+#include <functional>
+#include <limits>
+
+namespace vantor::platform {
+
+bool ReadFile(const std::string& path, std::string& out) {
+  return ReadRegularFile(path, std::numeric_limits<std::size_t>::max() - 1, out).ok();
+}
+
+std::string WriteFileAtomic(const std::string& path, std::string_view data) {
+  AtomicWriter w;
+  if (auto e = w.Open(path); !e.empty()) return e;
+  if (auto e = w.Write(data); !e.empty()) return e;
+  return w.Commit();
+}
+
+SettingsLoad LoadSettings(const std::string& path,
+                          const std::function<bool(const std::string&)>& decode) {
+  SettingsLoad r;
+  if (path.empty()) return r;
+  std::string text;
+  const ReadResult read = ReadRegularFile(path, kSettingsFileLimit, text);
+  if (read.state == ReadState::Missing) return r;
+  if (read.ok() && decode(text)) return r;
+  r.damaged = true;
+  const std::size_t slash = path.rfind('/');
+  std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  for (char& c : name) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  std::string keptAs;
+  if (KeepDamaged(path, keptAs).empty()) {
+    r.kept = true;
+    r.notice = name + " DAMAGED: KEPT AS " + name + keptAs.substr(path.size());
+    for (char& c : r.notice) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  } else {
+    r.notice = name + " DAMAGED: DEFAULTS IN USE";
+  }
+  return r;
+}
+
+}  // namespace vantor::platform
