@@ -74,6 +74,29 @@ TEST_F(OpenSet, GeneratorWritesTheSameBytesEveryTime) {
   std::filesystem::remove_all(dir);
 }
 
+// The contact sheets: every file a PNG of the size its layout gives, and
+// the screens the board's own 224 x 256 at twice the size.
+TEST_F(OpenSet, GeneratorDrawsItsContactSheets) {
+  const std::string dir = testing::tempDir("romsheets");
+  const std::string cmd = std::string(VANTOR_BINARY_DIR "/tools/vantor-romgen --sheet ") + dir + "/sheets";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  auto size = [&](const std::string& name) {
+    const std::string png = readAll(dir + "/sheets/" + name);
+    if (png.size() < 24 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return std::pair<int, int>{0, 0};
+    auto be = [&](std::size_t at) {
+      return (static_cast<std::uint8_t>(png[at]) << 24) | (static_cast<std::uint8_t>(png[at + 1]) << 16) |
+             (static_cast<std::uint8_t>(png[at + 2]) << 8) | static_cast<std::uint8_t>(png[at + 3]);
+    };
+    return std::pair<int, int>{be(16), be(20)};
+  };
+  for (const char* name : {"tiles.png", "sprites.png", "palette.png", "headings.png"}) EXPECT_GT(size(name).first, 0) << name;
+  for (int e = 0; e < 5; ++e) EXPECT_EQ(size("era" + std::to_string(e) + ".png"), (std::pair<int, int>{448, 512})) << e;
+  // A folder that cannot be made is an error, not a crash.
+  const std::string bad = std::string(VANTOR_BINARY_DIR "/tools/vantor-romgen --sheet ") + dir + "/no/such/place 2>/dev/null";
+  EXPECT_NE(std::system(bad.c_str()), 0);
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(OpenSet, JumpTablesNameTheRoutinesOfTheirLayouts) {
   const struct {
     std::uint16_t table;

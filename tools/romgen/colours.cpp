@@ -8,15 +8,13 @@
 #include <cstdint>
 
 #include "romgen/layout.h"
+#include "romgen/palette.h"
 
 namespace romgen {
-namespace {
 
 using u8 = std::uint8_t;
 
-struct Rgb { int r, g, b; };
-
-std::array<double, 5> weights() {
+std::array<double, 5> resistorWeights() {
   const double ohms[5] = {1000, 470, 220, 470, 220};
   const double pulldown = 470;
   std::array<double, 5> w{};
@@ -32,6 +30,24 @@ std::array<double, 5> weights() {
   for (double& x : w) x = x * 255.0 / sum;
   return w;
 }
+
+std::array<Rgb, 32> decodePalette(const assets::ROMs& r) {
+  const std::array<double, 5> w = resistorWeights();
+  auto level = [&](int bits) {
+    double s = 0;
+    for (int k = 0; k < 5; ++k)
+      if (bits & (1 << k)) s += w[static_cast<std::size_t>(k)];
+    return static_cast<int>(std::lround(s));
+  };
+  std::array<Rgb, 32> out{};
+  for (std::size_t i = 0; i < 32; ++i) {
+    const int hi = r.PalHi[i], lo = r.PalLo[i];
+    out[i] = {level((hi >> 1) & 31), level(((hi >> 6) & 3) | ((lo & 7) << 2)), level((lo >> 3) & 31)};
+  }
+  return out;
+}
+
+namespace {
 
 // The five bits (bit k pairs with weight k) whose level is nearest to v.
 int bitsFor(int v, const std::array<double, 5>& w) {
@@ -71,7 +87,7 @@ enum S : u8 { sBlack, sWhite, sInk, sLight, sYellow, sRed, sSmoke, sGreen, sDark
 }  // namespace
 
 std::string buildColours(assets::ROMs& r) {
-  const std::array<double, 5> w = weights();
+  const std::array<double, 5> w = resistorWeights();
   for (int i = 0; i < 32; ++i) {
     const Rgb c = i < 16 ? kSprite[i] : kTile[i - 16];
     const int rb = bitsFor(c.r, w), gb = bitsFor(c.g, w), bb = bitsFor(c.b, w);
@@ -154,6 +170,77 @@ std::string buildColours(assets::ROMs& r) {
   sg[col::sPlayer] = {sBlack, sInk, sRed, sYellow};
   for (int i = 0; i < 256; ++i) r.SprLUT[static_cast<std::size_t>(i)] = sg[static_cast<std::size_t>(i / 4)][static_cast<std::size_t>(i % 4)];
   return "";
+}
+
+}  // namespace romgen
+
+namespace romgen {
+
+const char* tileGroupName(int g) {
+  static const char* const kEra[15] = {"era 0 sky",        "era 1 sky",        "era 2 sky",        "era 3 sky",
+                                       "era 4 sky",        "era 0 name yellow", "era 1 name yellow", "era 2 name yellow",
+                                       "era 3 name yellow", "era 4 name yellow", "era 0 name cyan",  "era 1 name cyan",
+                                       "era 2 name cyan",  "era 3 name cyan",  "era 4 name cyan"};
+  if (g >= col::kEra0 && g < col::kEra0 + 15) return kEra[g - col::kEra0];
+  switch (g) {
+    case 0: return "panel red";
+    case col::kPlain: return "plain text";
+    case col::kIconYellow: return "icons yellow";
+    case col::kCyan: return "cyan text";
+    case col::kGreen: return "green text";
+    case col::kYellow: return "yellow text";
+    case col::kMagenta: return "magenta text";
+    case col::kOrange: return "orange text";
+    case col::kLightBlue: return "labels";
+    case col::kLifeIcon: return "life icon";
+    case col::kTitle: return "title";
+    case col::kOrange2: return "orange text 2";
+    case col::kRed: return "red text";
+    default: return "";
+  }
+}
+
+const char* spriteGroupName(int g) {
+  switch (g) {
+    case 0: return "flash steel";
+    case 1: return "flash fire";
+    case 2: return "flash smoke";
+    case col::sBurst: return "night burst";
+    case col::sNightBullet: return "night bullet";
+    case col::sEra0: return "era 0 plane";
+    case 6: return "flash cyan";
+    case 7: return "flash purple";
+    case 8: return "flash red";
+    case 9: return "flash green";
+    case col::sMine: return "mine";
+    case col::sDrop: return "falling object";
+    case col::sCloud: return "day cloud";
+    case 13: return "flash smoke 2";
+    case 14: return "flash smoke 3";
+    case 15: return "flash white";
+    case col::sBossFlash4: return "saucer hit";
+    case col::sEra4: return "era 4 drone";
+    case col::sBullet: return "enemy bullet";
+    case col::sMissile: return "missile";
+    case col::sBoss0: return "era 0 boss";
+    case col::sBoss0 + 1: return "era 1 boss";
+    case col::sBoss0 + 2: return "era 2 boss";
+    case col::sBoss0 + 3: return "era 3 boss";
+    case col::sCloud4: return "night sky";
+    case col::sScore: return "score picture";
+    case col::sBomber: return "bomber";
+    case col::sBoss4: return "era 4 saucer";
+    case col::sEra2: return "era 2 plane";
+    case col::sEra3: return "era 3 plane";
+    case col::sRescue: return "rescue balloon";
+    case col::sBeamFlash: return "plane in beam";
+    case col::sEra0 + 53: return "era 1 plane";
+    case col::sExpl: return "explosion";
+    case col::sWreck: return "boss explosion";
+    case col::sTransitionFlash: return "plane flash";
+    case col::sPlayer: return "player";
+    default: return "";
+  }
 }
 
 }  // namespace romgen

@@ -13,9 +13,13 @@
 #include <vector>
 
 #include "romgen/layout.h"
+#include "romgen/output.h"
+#include "romgen/sheet.h"
 
 namespace {
 
+using romgen::makeDir;
+using romgen::writeFile;
 using vantor::assets::ROMs;
 
 struct File {
@@ -36,24 +40,6 @@ std::vector<File> files(const ROMs& r) {
           {"ravlin.b5", r.PalHi.data(), 32},
           {"ravlin.e9", r.SprLUT.data(), 256},
           {"ravlin.e12", r.CharLUT.data(), 256}};
-}
-
-std::string makeDir(const std::string& d) {
-  if (mkdir(d.c_str(), 0755) != 0 && errno != EEXIST) return d + ": " + std::strerror(errno);
-  return "";
-}
-
-// Writes a file atomically: a temporary file in the same folder, flushed,
-// then renamed over the target.
-std::string writeFile(const std::string& path, const std::uint8_t* data, std::size_t n) {
-  const std::string tmp = path + ".tmp";
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (f == nullptr) return tmp + ": " + std::strerror(errno);
-  const bool ok = std::fwrite(data, 1, n, f) == n && std::fflush(f) == 0;
-  if (std::fclose(f) != 0 || !ok) return tmp + ": write failed";
-  chmod(tmp.c_str(), 0644);
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) return path + ": " + std::strerror(errno);
-  return "";
 }
 
 std::string writeZip(const std::string& path, const std::vector<File>& fs) {
@@ -101,14 +87,18 @@ std::string writeZip(const std::string& path, const std::vector<File>& fs) {
 int main(int argc, char** argv) {
   // An option such as --help is not a folder name: print the usage
   // instead of creating a folder called "--help".
-  if (argc != 2 || argv[1][0] == '-' || argv[1][0] == '\0') {
+  const bool sheet = argc == 3 && std::strcmp(argv[1], "--sheet") == 0 && argv[2][0] != '\0';
+  if (!sheet && (argc != 2 || argv[1][0] == '-' || argv[1][0] == '\0')) {
     const bool help = argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
     std::fprintf(help ? stdout : stderr,
                  "usage: vantor-romgen OUTDIR\n"
-                 "Writes the open ROM set to OUTDIR/ravlin/ and OUTDIR/ravlin.zip.\n");
+                 "       vantor-romgen --sheet DIR\n"
+                 "Writes the open ROM set to OUTDIR/ravlin/ and OUTDIR/ravlin.zip, or\n"
+                 "its contact sheets (PNG pictures of every tile, sprite, colour group,\n"
+                 "plane heading and one screen per era) to DIR.\n");
     return help ? 0 : 2;
   }
-  const std::string out = argv[1];
+  const std::string out = argv[argc - 1];
   static ROMs roms;  // 60 KB: kept off the stack
   std::string err;
   err += romgen::buildMain(roms);
@@ -119,6 +109,13 @@ int main(int argc, char** argv) {
   if (!err.empty()) {
     std::fprintf(stderr, "%s", err.c_str());
     return 1;
+  }
+  if (sheet) {
+    if (const std::string e = romgen::writeSheets(roms, out); !e.empty()) {
+      std::fprintf(stderr, "%s\n", e.c_str());
+      return 1;
+    }
+    return 0;
   }
   const std::vector<File> fs = files(roms);
   for (const std::string& d : {out, out + "/ravlin"}) {
