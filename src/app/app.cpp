@@ -95,7 +95,9 @@ std::string App::Run() {
   return {};
 }
 
-platform::Size App::size() const { return landscape || dip->Open ? kLandscape : kPortrait; }
+platform::Size App::size() const {
+  return landscape || dip->Open || ctl.Open ? kLandscape : kPortrait;
+}
 
 platform::Size App::Layout(int, int) { return size(); }
 
@@ -144,15 +146,30 @@ Result App::Update() {
   const padState& s = pad.last;
   if (acts(Action::Reset)) dip->Reset();
 
+  if (ctl.Open) {
+    if (s.quit) return Result::Done();
+    updateControls(s);
+    if (acts(Action::FullScreen)) host_.SetFullscreen(!host_.IsFullscreen());
+    return idleFrame();
+  }
+  if (acts(Action::Controls)) {
+    openControls();
+    return idleFrame();
+  }
+
   if (dip->Open) {
     if (s.quit) return Result::Done();
-    updateDips(s);
+    if (ctlHeldPad) {
+      // Back from the controls screen: its A or B must not act here too.
+      ctlHeldPad = s.a || s.b;
+      padState quiet = s;
+      quiet.a = quiet.b = false;
+      updateDips(quiet);
+    } else {
+      updateDips(s);
+    }
     if (acts(Action::FullScreen)) host_.SetFullscreen(!host_.IsFullscreen());
-    g->In0 = g->In1 = g->In2 = 0xFF;
-    if (!g->Frame()) return Result::Error(g->StopMessage());
-    tr->Frame();
-    soundHandOff();
-    return Result::Ok();
+    return idleFrame();
   }
 
   if (acts(Action::Quit) || s.quit) return Result::Done();
@@ -195,6 +212,14 @@ Result App::Update() {
     trFrames = 0;
     saveStats();
   }
+  soundHandOff();
+  return Result::Ok();
+}
+
+Result App::idleFrame() {
+  g->In0 = g->In1 = g->In2 = 0xFF;
+  if (!g->Frame()) return Result::Error(g->StopMessage());
+  tr->Frame();
   soundHandOff();
   return Result::Ok();
 }

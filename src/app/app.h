@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/controls.h"
+#include "app/controlscreen.h"
 #include "app/options.h"
 #include "app/padlogic.h"
 #include "assets/roms.h"
@@ -97,6 +98,9 @@ class App final : public platform::GameObject {
   // the pads reach the ports through padTracker's own rules.
   ActionFrame acts;
   padTracker pad;
+  ControlsScreen ctl;
+  std::array<bool, platform::kPadButtons> ctlButtons{};  // pad buttons held last tick
+  bool ctlHeldPad = false;  // A or B still held from the controls screen
   int coinFrames = 0;
   std::unique_ptr<game::Game> g;
   std::unique_ptr<video::Renderer> r;
@@ -133,6 +137,10 @@ class App final : public platform::GameObject {
   bool justPressed(platform::Key k) const;
   // Fills acts and pad.last for this tick.
   void readActions();
+  void openControls();
+  void updateControls(const padState& s);
+  // Writes the mapping into options.json.
+  void saveControls();
   void dipOpenInput(const padState& s);
   void updateDips(const padState& s);
   void toggleLayout();
@@ -140,6 +148,8 @@ class App final : public platform::GameObject {
   void bindEvents();
   void drawNotice(std::span<std::uint8_t> img, int w, int h, int x, int y);
   void drawDebug(platform::Image& out) const;
+  // The machine runs with every input released (a settings screen is open).
+  platform::Result idleFrame();
   static void onEvent(void* ctx, const game::Event& e);
 
   platform::Host& host_;

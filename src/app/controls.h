@@ -44,7 +44,7 @@ constexpr std::array<ActionInfo, 26> kActions = {{
     {"Dips", "DIP SWITCHES"},
     {"Reset", "MACHINE RESET"},
     {"Layout", "LAYOUT"},
-    {"Panels", "STATISTICS PANELS"},
+    {"Panels", "STATS PANELS"},
     {"FullScreen", "FULL SCREEN"},
     {"Debug", "DEBUG OVERLAY"},
     {"Quit", "QUIT"},

@@ -44,6 +44,14 @@ void App::drawDebug(platform::Image& out) const {
 
 void App::Draw(platform::Image& out) {
   const video::Image frame(land, kLandscape.w, kLandscape.h);
+  if (ctl.Open) {
+    ctl.Draw(frame, controls);
+    drawNotice(land, kLandscape.w, kLandscape.h, 4, 207);
+    landIm.ReplacePixels(land);
+    out.DrawImage(landIm);
+    drawDebug(out);
+    return;
+  }
   if (dip->Open) {
     dip->Frames = frames;
     dip->Draw(frame);

@@ -1,29 +1,13 @@
 #include "dipui/screen.h"
 
+#include "dipui/style.h"
+
 #include <algorithm>
 #include <cstdio>
 
 namespace vantor::dipui {
 
 namespace {
-
-constexpr Colour kBackground{18, 60, 34, 255};
-constexpr Colour kSwitchBody{190, 30, 30, 255};
-constexpr Colour kSwitchEdge{120, 15, 15, 255};
-constexpr Colour kSlot{70, 10, 10, 255};
-constexpr Colour kLever{245, 245, 235, 255};
-constexpr Colour kPanel{50, 70, 55, 255};
-constexpr Colour kPanelEdge{80, 110, 85, 255};
-constexpr Colour kFocus{255, 220, 60, 255};
-constexpr Colour kResetBody{170, 25, 25, 255};
-constexpr Colour kResetEdge{255, 120, 120, 255};
-constexpr Colour kFieldName{120, 220, 90, 255};
-constexpr Colour kWhite{255, 255, 255, 255};
-constexpr Colour kGrey{120, 130, 120, 255};
-constexpr Colour kWarning{235, 60, 50, 255};
-constexpr Colour kOffFill{22, 26, 22, 255};
-constexpr Colour kOffEdge{45, 52, 45, 255};
-constexpr Colour kOffText{70, 78, 70, 255};
 
 constexpr std::string_view kInstructions =
     "CLICK A SWITCH OR A SETTING. THE GAME READS THEM AT START UP, SO PRESS RESET.";
@@ -107,6 +91,7 @@ void Screen::HitsInto(std::vector<Hit>& hits) const {
   hits.push_back({{14, ry, 112, 18}, HitReset});
   hits.push_back({{14, ry + 24, 54, 14}, HitDefaults});
   hits.push_back({{72, ry + 24, 54, 14}, HitClose});
+  if (OnControls) hits.push_back({{318, ry + 24, 54, 14}, HitControls});
 }
 
 int Screen::At(int x, int y) const {
@@ -156,6 +141,9 @@ void Screen::Click(const Hit& h) {
       break;
     case HitClose:
       Open = false;
+      break;
+    case HitControls:
+      if (OnControls) OnControls();
       break;
     default:
       break;
@@ -299,18 +287,24 @@ void Screen::Draw(Image img) const {
   for (std::string_view t : Spec->Notes) note(t);
   note(kKeysNote);
 
-  const Rect reset = hits[n - 3].R;
-  Box(img, reset, kResetBody, n - 3 == focus ? kFocus : kResetEdge);
+  const int b = n - (OnControls ? 4 : 3);  // the first button after the fields
+  const Rect reset = hits[b].R;
+  Box(img, reset, kResetBody, b == focus ? kFocus : kResetEdge);
   Centred(img, reset, "RESET", 2, kLever.packed());
   if (Pending() && (Frames / 20) % 2 == 0) {
     DrawText(img, reset.X, reset.Y - 8, "RESET TO APPLY CHANGES", kWarning);
   }
-  const Rect defaults = hits[n - 2].R;
-  Box(img, defaults, kPanel, n - 2 == focus ? kFocus : kPanelEdge);
+  const Rect defaults = hits[b + 1].R;
+  Box(img, defaults, kPanel, b + 1 == focus ? kFocus : kPanelEdge);
   Centred(img, defaults, "DEFAULTS", 1, kWhite.packed());
-  const Rect close = hits[n - 1].R;
-  Box(img, close, kPanel, n - 1 == focus ? kFocus : kPanelEdge);
+  const Rect close = hits[b + 2].R;
+  Box(img, close, kPanel, b + 2 == focus ? kFocus : kPanelEdge);
   Centred(img, close, "CLOSE", 1, kWhite.packed());
+  if (OnControls) {
+    const Rect controls = hits[b + 3].R;
+    Box(img, controls, kPanel, b + 3 == focus ? kFocus : kPanelEdge);
+    Centred(img, controls, "CONTROLS", 1, kWhite.packed());
+  }
 }
 
 void Screen::DrawButton(Image img, Rect r, bool hover, bool disabled) const {

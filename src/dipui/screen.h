@@ -20,6 +20,7 @@ enum HitKind : int {
   HitReset = 2,     // RESET button
   HitDefaults = 3,  // DEFAULTS button (factory settings)
   HitClose = 4,     // CLOSE button
+  HitControls = 5,  // CONTROLS button (only with OnControls)
 };
 
 struct Hit {
@@ -37,6 +38,7 @@ struct Screen {
   std::function<void()> OnReset;                  // optional: resets the machine
   std::function<void()> Changed;                  // optional: after every change
   std::function<void(const std::string&)> Say;    // optional: shows a message
+  std::function<void()> OnControls;               // optional: opens the controls screen
   bool Open = false;
   int Focus = -1;                  // index into Hits(), -1 for none
   std::vector<std::uint8_t> Boot;  // bank bytes as the running game read them
