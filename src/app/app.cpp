@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "app/cmdline.h"
 #include "app/config.h"
 #include "app/findrom.h"
 #include "app/settings.h"
@@ -33,7 +34,8 @@ std::string App::Start(const StartOptions& o) {
   roms = std::make_unique<assets::ROMs>();
   if (romPath.empty()) {
     if (!assets::HasEmbedded())
-      return "ravlin.zip not found: put it next to vantor.exe or pass its path as the first argument";
+      return std::string("ravlin.zip not found: put it next to ") + kProgramFile +
+             " or pass its path as the first argument";
     if (auto e = assets::LoadEmbedded(*roms); !e.empty()) return "loading : " + e;
   } else if (auto e = assets::Load(romPath, *roms); !e.empty()) {
     return "loading " + romPath + ": " + e;
@@ -73,12 +75,14 @@ std::string App::Start(const StartOptions& o) {
   if (const std::string p = configFile("stats.json"); !p.empty()) tr->Load(p);
 
   // 15-16. Sound: the synthesizer and the audio player pulling from it.
-  synth = std::make_unique<sound::Synth>(roms->Sound, 48000);
   sndIRQ = g->SoundIRQ;
-  synth->Command(g->SoundLatch);
-  reader_ = std::make_unique<PcmReader>(*synth);
-  if (auto e = host_.CreateAudioPlayer(48000, *reader_, 60); !e.empty()) return e;
-  host_.StartAudio();
+  if (!o.nosound) {
+    synth = std::make_unique<sound::Synth>(roms->Sound, 48000);
+    synth->Command(g->SoundLatch);
+    reader_ = std::make_unique<PcmReader>(*synth);
+    if (auto e = host_.CreateAudioPlayer(48000, *reader_, 60); !e.empty()) return e;
+    host_.StartAudio();
+  }
 
   // 17. The window.
   host_.SetWindowTitle("Vantor");
@@ -120,7 +124,7 @@ void App::bindEvents() {
 void App::soundHandOff() {
   if (g->SoundIRQ == sndIRQ) return;
   sndIRQ = g->SoundIRQ;
-  synth->Command(g->SoundLatch);
+  if (synth) synth->Command(g->SoundLatch);
 }
 
 void App::toggleLayout() {

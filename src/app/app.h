@@ -43,6 +43,8 @@ struct StartOptions {
   // overridden; an overriding empty folder means no settings files.
   bool userConfig = true;
   std::string configDir;
+  // No audio player: the synthesizer is neither made nor fed.
+  bool nosound = false;
   // Values that replace what "dips.json" holds (the headless runner).
   std::optional<std::uint8_t> dsw0, dsw1;
   // An extra observer of game events, called after the tracker.
@@ -113,7 +115,7 @@ class App final : public platform::GameObject {
   std::uint8_t in1 = 0xFF;
   std::array<std::vector<std::uint8_t>, 2> ph;  // per-player HUD panels
   bool landscape = true;
-  std::unique_ptr<sound::Synth> synth;
+  std::unique_ptr<sound::Synth> synth;  // null when started without sound
   std::uint32_t sndIRQ = 0;
   bool plus = true;
   std::unique_ptr<stats::Tracker> tr;

@@ -20,7 +20,7 @@ void App::resetMachine() {
   tr->Rebind(g.get());
   bindEvents();
   sndIRQ = g->SoundIRQ;
-  synth->Command(g->SoundLatch);
+  if (synth) synth->Command(g->SoundLatch);
 }
 
 std::unique_ptr<dipui::Screen> App::newDIPScreen() {

@@ -8,32 +8,26 @@
 #endif
 
 #include "app/app.h"
+#include "app/cmdline.h"
 #include "app/fatal.h"
 #include "platform/sdl/host.h"
 #include "platform/system.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: vantor [ROMSET] [-classic]\n"
-    "\n"
-    "ROMSET is the ravlin.zip archive or a folder with its eleven files. Without it\n"
-    "the game looks for ravlin.zip in the working folder, next to the program and in\n"
-    "the home folder. -classic (or --classic) shows the upright arcade screen alone\n"
-    "with the statistics panels off.\n"
-    "\n"
-    "Keyboard:  5 coin   1 / 2 start one / two players   arrows turn   Z fire\n"
-    "           Tab DIP switches   F4 machine reset   L layout   P statistics panels\n"
-    "           F11 full screen   F3 debug overlay   Escape quit\n"
-    "Mouse, touch: the DIP button at the bottom left of the wide layout opens the\n"
-    "           DIP switches while no game is being played\n"
-    "DIP screen: arrows move, Enter / Space change, click or touch an item,\n"
-    "           Tab / Escape close\n"
-    "Gamepad:   d-pad or left stick turn   A / B fire   Select coin (tap)\n"
-    "           Start one player   X / Y two players   R1 layout   right stick press\n"
-    "           statistics panels   left stick press DIP switches (d-pad moves,\n"
-    "           A changes, B or left stick press closes)\n"
-    "           Select + Start held one second: quit\n";
+// A fatal stop of the window program: the dated line (and its advice) on
+// standard error, and the same text in a message box for a user who
+// started the game from a desktop entry. Exit status 1.
+int stop(vantor::platform::Host& host, const std::string& msg) {
+  vantor::app::PrintFatal(msg);
+  std::string text = msg;
+  if (const std::string_view advice = vantor::app::FatalAdvice(msg); !advice.empty()) {
+    text += "\n\n";
+    text += advice;
+  }
+  host.ShowError("Vantor", text);
+  return 1;
+}
 
 }  // namespace
 
@@ -44,18 +38,26 @@ int main(int argc, char** argv) {
   if (GetConsoleProcessList(procs, 2) == 1) FreeConsole();
 #endif
   std::vector<std::string> args = vantor::platform::Arguments(argc, argv);
-  for (const std::string& a : args) {
-    if (a == "--help" || a == "-help" || a == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
+  vantor::app::CommandLine cl;
+  if (auto e = vantor::app::ParseCommandLine(args, cl); !e.empty()) {
+    std::fprintf(stderr, "vantor: %s\n%s", e.c_str(), vantor::app::Usage());
+    return 2;
+  }
+  if (cl.help) {
+    std::fputs(vantor::app::Usage(), stdout);
+    return 0;
+  }
+  if (cl.version) {
+    std::fputs(vantor::app::VersionLine().c_str(), stdout);
+    return 0;
   }
   vantor::platform::sdl::Host host;
-  if (auto e = host.Init(); !e.empty()) vantor::app::fatal(e);
+  if (auto e = host.Init(); !e.empty()) return stop(host, e);
   auto a = std::make_unique<vantor::app::App>(host);
   vantor::app::StartOptions o;
   o.args = args;
-  if (auto e = a->Start(o); !e.empty()) vantor::app::fatal(e);
-  if (auto e = a->Run(); !e.empty()) vantor::app::fatal(e);
+  o.nosound = cl.nosound;
+  if (auto e = a->Start(o); !e.empty()) return stop(host, e);
+  if (auto e = a->Run(); !e.empty()) return stop(host, e);
   return 0;
 }

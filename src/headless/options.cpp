@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "version.h"
+
 namespace vantor::headless {
 
 namespace {
@@ -30,11 +32,16 @@ bool opt(std::string_view arg, std::string_view name, std::string_view& value) {
 
 }  // namespace
 
+std::string VersionLine() { return "vantor-headless " + std::string(kVersion) + "\n"; }
+
 const char* Usage() {
   return "usage: vantor-headless ROMSET --frames=N [--keys=FILE] [--dsw0=HEX] [--dsw1=HEX]\n"
          "         [--trace=FILE] [--events=FILE] [--screenshot=N:FILE.png]... [--wav=FILE]\n"
          "         [--classic] [--config-dir=DIR]\n"
-         "Runs the game without a window for N frames (60 per second).\n"
+         "       vantor-headless --help | --version\n"
+         "Runs the game without a window for N frames (60 per second) from the ROM set\n"
+         "ROMSET (the ravlin.zip archive or a folder of its files). Frames count from 0:\n"
+         "a run of N frames has frames 0 to N-1.\n"
          "  --keys=FILE        key script: lines \"FRAME KEY[,KEY...]\" or \"FRAME -\"; keys:\n"
          "                     Digit5 Digit1 Digit2 ArrowLeft ArrowRight ArrowUp ArrowDown Z\n"
          "                     Escape L P F11 F3 F4 Tab Enter Space Pad.N Pad.LX=v Pad.LY=v\n"
@@ -42,7 +49,7 @@ const char* Usage() {
          "  --dsw0/--dsw1=HEX  DIP switch banks, hexadecimal without prefix (default FF, 4B)\n"
          "  --trace=FILE       4613 bytes of machine memory after every frame\n"
          "  --events=FILE      one line per game event: FRAME KIND STAGE PLAYER N POINTS\n"
-         "  --screenshot=N:F   PNG of the window contents after frame N\n"
+         "  --screenshot=N:F   PNG of the window contents after frame N (0 to N-1)\n"
          "  --wav=FILE         the audio of the run, 48000 Hz 16-bit stereo\n"
          "  --classic          portrait arcade screen, plus mode off\n"
          "  --config-dir=DIR   folder of dips.json, plus.txt and stats.json (default: none)\n";
@@ -92,7 +99,15 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& out) {
       return "unknown option \"" + a + "\"";
     }
   }
+  if (!havePath) return "ROMSET is required (the ravlin.zip archive or a folder of its files)";
   if (o.frames < 0) return "--frames=N is required";
+  for (const Screenshot& s : o.screenshots)
+    if (s.frame >= o.frames)
+      return "--screenshot frame " + std::to_string(s.frame) + " is not run: frames count from 0 to " +
+             std::to_string(o.frames - 1);
+  if (!o.wav.empty() && o.frames > kMaxWavFrames)
+    return "--wav: " + std::to_string(o.frames) + " frames of audio do not fit a WAV file (at most " +
+           std::to_string(kMaxWavFrames) + ")";
   out = std::move(o);
   return {};
 }

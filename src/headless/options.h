@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "sound/wav.h"
+
 namespace vantor::headless {
 
 struct Screenshot {
@@ -28,8 +30,23 @@ struct Options {
   std::vector<Screenshot> screenshots;    // --screenshot=N:FILE.png, repeatable
 };
 
-// Parses argv[1..]. Empty on success, else what is wrong.
+// The longest run a --wav recording can hold: a WAV file counts its data
+// in 32 bits after a 36-byte header, 4 bytes per stereo sample.
+constexpr int kMaxWavFrames =
+    static_cast<int>((0xFFFFFFFFull - 36) / (4 * sound::kFramesPerTick));
+
+// Parses argv[1..]. Empty on success, else what is wrong. Frames count
+// from 0, so a screenshot must name a frame below --frames.
 std::string ParseOptions(const std::vector<std::string>& args, Options& out);
+
+// Checks the paths of the outputs (trace, events, screenshots, wav) before
+// anything runs: none may be a folder, name the ROM set (or a file in a
+// ROM folder) or the key script, or name the same file as another output.
+// Empty when they are fine, else what is wrong.
+std::string CheckOutputPaths(const Options& o);
+
+// "vantor-headless 1.0.0" (with a line feed).
+std::string VersionLine();
 
 // The usage text printed for --help and after a command-line error.
 const char* Usage();

@@ -107,6 +107,13 @@ class Host {
   virtual void StartAudio() = 0;
   // Stops the pull for good; the reader may be destroyed afterwards.
   virtual void StopAudio() = 0;
+
+  // ---- Messages ----
+  // Shows a fatal message to a user who may not be reading standard error
+  // (started from a desktop entry): a message box, when the backend has a
+  // display to show it on, waiting until it is dismissed. Backends
+  // without one do nothing.
+  virtual void ShowError(std::string_view /*title*/, std::string_view /*message*/) {}
 };
 
 }  // namespace vantor::platform

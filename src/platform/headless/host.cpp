@@ -1,5 +1,7 @@
 #include "platform/headless/host.h"
 
+#include "platform/signals.h"
+
 namespace vantor::platform::headless {
 
 Result Host::Tick(GameObject& game) {
@@ -30,6 +32,8 @@ Result Host::Tick(GameObject& game) {
 
 std::string Host::RunGame(GameObject& game) {
   for (int t = 0; maxTicks_ < 0 || t < maxTicks_; ++t) {
+    // A caught SIGINT or SIGTERM ends the run between ticks, as a normal end.
+    if (QuitRequested()) return {};
     if (beforeTick) beforeTick(t);
     Result r = Tick(game);
     if (afterTick) {

@@ -38,7 +38,8 @@ class Host final : public platform::Host {
   Input& input() { return next_; }
   // One tick: input durations advance, Layout, Update, Layout, Draw.
   Result Tick(GameObject& game);
-  // RunGame runs at most this many ticks (negative: no limit).
+  // RunGame runs at most this many ticks (negative: no limit), and ends
+  // before the next one when a caught quit signal arrived (signals.h).
   void SetMaxTicks(int n) { maxTicks_ = n; }
   // Called before each tick of RunGame with the tick number; may change
   // the input.

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
+
+#include "platform/signals.h"
 
 namespace vantor::platform::sdl {
 
@@ -126,6 +130,11 @@ std::string Host::Init() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (SDL_Init(0) != 0) return sdlError("SDL_Init");
   inited_ = true;
+  // SDL turns SIGINT and SIGTERM into a quit event; a hang-up (the
+  // terminal closed) ends the game the same way.
+#if defined(SIGHUP)
+  CatchQuitSignals({SIGHUP});
+#endif
   return {};
 }
 
@@ -206,6 +215,19 @@ void Host::StopAudio() {
   if (audio_) SDL_CloseAudioDevice(audio_);  // waits for a running callback
   audio_ = 0;
   reader_ = nullptr;
+}
+
+// A display is there on Windows and macOS always, elsewhere when the
+// environment names an X or Wayland display; without one SDL could not
+// open the box and would only fail.
+void Host::ShowError(std::string_view title, std::string_view message) {
+#if !defined(_WIN32) && !defined(__APPLE__)
+  const char* x = std::getenv("DISPLAY");
+  const char* wl = std::getenv("WAYLAND_DISPLAY");
+  if ((!x || !*x) && (!wl || !*wl)) return;
+#endif
+  const std::string t(title), m(message);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), win_);
 }
 
 std::string Host::createWindow() {
@@ -324,7 +346,7 @@ std::string Host::RunGame(GameObject& game) {
     bool quit = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e, quit);
-    if (quit) return {};
+    if (quit || QuitRequested()) return {};
     // Ticks due by the clock, not by the display: tps per second exactly.
     const Uint64 now = SDL_GetPerformanceCounter();
     Uint64 due = (now - base) * static_cast<Uint64>(tps_) / freq;

@@ -54,6 +54,7 @@ class Host final : public platform::Host {
   int AudioBufferFrames() const override { return audioFrames_; }
   void StartAudio() override;
   void StopAudio() override;
+  void ShowError(std::string_view title, std::string_view message) override;
 
  private:
   struct Pad {

@@ -1,0 +1,35 @@
+// The window program's command line: the options it knows, its usage text
+// and its version line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vantor::app {
+
+// The program file as it is named on the running system.
+#if defined(_WIN32)
+constexpr const char* kProgramFile = "vantor.exe";
+#else
+constexpr const char* kProgramFile = "vantor";
+#endif
+
+struct CommandLine {
+  bool help = false;     // --help, -help, -h
+  bool version = false;  // --version
+  bool classic = false;  // -classic, --classic
+  bool nosound = false;  // -nosound, --nosound
+  std::string romset;    // the one argument not beginning with "-", or empty
+};
+
+// Parses argv[1..]. Empty on success, else what is wrong (an unknown
+// option or a second ROM set).
+std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& out);
+
+// The text printed for --help, and to standard error after a wrong option.
+const char* Usage();
+
+// "vantor 1.0.0" (with a line feed).
+std::string VersionLine();
+
+}  // namespace vantor::app
