@@ -3,75 +3,23 @@
 // SIGINT or the Escape key, and saves the statistics on the way out.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
 #include <regex>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-#include <vector>
 
+#include "desktop.h"
 #include "assets/roms.h"
 #include "platform/files.h"
-#include "support/romfixture.h"
 
 namespace {
 
-using namespace std::chrono_literals;
-
-bool onPath(const std::string& prog) {
-  return std::system(("command -v " + prog + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Starts argv with extra environment entries; returns the child's pid.
-pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            const std::string& log) {
-  const pid_t pid = ::fork();
-  if (pid != 0) return pid;
-  for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
-  if (!log.empty()) {
-    if (std::FILE* f = std::freopen(log.c_str(), "w", stderr)) (void)f;
-    if (std::FILE* f = std::freopen("/dev/null", "w", stdout)) (void)f;
-  }
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  ::execvp(args[0], args.data());
-  ::_exit(127);
-}
-
-// Waits up to `limit` for the child; its wait status, or -1 if it still runs.
-int waitFor(pid_t pid, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  int status = 0;
-  while (std::chrono::steady_clock::now() < end) {
-    if (::waitpid(pid, &status, WNOHANG) == pid) return status;
-    std::this_thread::sleep_for(20ms);
-  }
-  return -1;
-}
-
-std::string capture(const std::string& cmd) {
-  std::string out;
-  if (std::FILE* p = ::popen(cmd.c_str(), "r")) {
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    ::pclose(p);
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-  return out;
-}
+using namespace vantor::desktop;
 
 // --help needs no ROM set and no display: usage with the controls on
 // standard output, exit status 0.
 TEST(Program, HelpPrintsUsageWithTheControlsAndExitsZero) {
   const std::string bin = std::string(VANTOR_BINARY_DIR) + "/vantor";
   const std::string out = capture("DISPLAY= " + bin + " --help; echo \"exit=$?\"");
-  EXPECT_EQ(out.rfind("usage: vantor [ROMSET] [-classic]\n", 0), 0u) << out;
+  EXPECT_EQ(out.rfind("usage: vantor [ROMSET] [-classic] [-nosound]\n", 0), 0u) << out;
   for (const char* want : {"-classic", "ravlin.zip", "5 coin", "Z fire", "Tab DIP switches",
                            "F4 machine reset", "Escape quit", "Select coin", "Select + Start",
                            "exit=0"})
@@ -87,7 +35,7 @@ TEST(Program, FatalStopsAreOneDatedLineAndExitStatusOne) {
     std::string arg, message;
   } cases[] = {
       {dir + "/nothing.zip", "loading " + dir + "/nothing.zip: "},
-      {"", "ravlin.zip not found: put it next to vantor.exe or pass its path as the first argument"},
+      {"", "ravlin.zip not found: put it next to vantor or pass its path as the first argument"},
   };
   for (const Case& c : cases) {
     if (c.arg.empty() && vantor::assets::HasEmbedded()) continue;  // the embedded set is used then
@@ -105,48 +53,6 @@ TEST(Program, FatalStopsAreOneDatedLineAndExitStatusOne) {
   }
 }
 
-class Window : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it); no X server";
-    if (!onPath("import") || !onPath("xdotool"))
-      GTEST_SKIP() << "imagemagick and xdotool are needed to look at the window";
-    for (int d = 70 + static_cast<int>(::getpid() % 50); d < 200; ++d) {
-      const std::string sock = "/tmp/.X11-unix/X" + std::to_string(d);
-      const std::string lock = "/tmp/.X" + std::to_string(d) + "-lock";
-      struct stat st {};
-      if (::stat(sock.c_str(), &st) == 0 || ::stat(lock.c_str(), &st) == 0) continue;
-      display_ = ":" + std::to_string(d);
-      xvfb_ = spawn({"Xvfb", display_, "-screen", "0", "1280x1024x24", "-br", "-nolisten", "tcp"}, {},
-                    dir_ + "/xvfb.log");
-      for (int i = 0; i < 100 && ::stat(sock.c_str(), &st) != 0; ++i) {
-        if (waitFor(xvfb_, 50ms) != -1) {
-          xvfb_ = 0;
-          break;
-        }
-      }
-      if (xvfb_ && ::stat(sock.c_str(), &st) == 0) return;
-      if (xvfb_) stopXvfb();
-    }
-    GTEST_SKIP() << "no X server could be started (Xvfb failed; see " << dir_ << "/xvfb.log)";
-  }
-  void TearDown() override { stopXvfb(); }
-  void stopXvfb() {
-    if (xvfb_ > 0) {
-      ::kill(xvfb_, SIGTERM);
-      if (waitFor(xvfb_, 5s) == -1) {
-        ::kill(xvfb_, SIGKILL);
-        waitFor(xvfb_, 5s);
-      }
-    }
-    xvfb_ = 0;
-  }
-
-  std::string dir_ = vantor::testing::tempDir("window");
-  std::string display_;
-  pid_t xvfb_ = 0;
-};
-
 TEST_F(Window, ShowsAPictureAndSavesStatisticsWhenAskedToQuit) {
   vantor::testing::RomFixture f;
   f.jump(0x15C8, 0, 0x15B5);  // the boot state runs an empty routine, frame after frame
@@ -154,9 +60,9 @@ TEST_F(Window, ShowsAPictureAndSavesStatisticsWhenAskedToQuit) {
   const std::string bin = std::string(VANTOR_BINARY_DIR) + "/vantor";
   struct stat st {};
   ASSERT_EQ(::stat(bin.c_str(), &st), 0) << "build the vantor target first: " << bin;
-  // Ended by SIGTERM, by SIGINT, and (0) by the Escape key typed into the window.
-  for (int sig : {SIGTERM, SIGINT, 0}) {
-    SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : sig == SIGINT ? "SIGINT" : "Escape");
+  // Ended by SIGTERM, SIGINT, SIGHUP, and (0) by the Escape key typed into the window.
+  for (int sig : {SIGTERM, SIGINT, SIGHUP, 0}) {
+    SCOPED_TRACE(sig == 0 ? std::string("Escape") : std::to_string(sig));
     const std::string cfg = dir_ + "/cfg" + std::to_string(sig);
     const pid_t pid = spawn({bin, dir_ + "/ravlin.zip"},
                             // Leaks inside the system's display and bus libraries are not ours;

@@ -208,7 +208,8 @@ TEST(Runner, ProgramPrintsTheDatedFatalLineAndExitsWithOne) {
                             err);
   EXPECT_EQ(rc, 1);
   EXPECT_TRUE(std::regex_match(
-      err, std::regex(R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d unported routine 0000 \(state 00/00\)\n)")))
+      err, std::regex(R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d unported routine 0000 \(state 00/00\)\n)"
+                      R"(the ROM set may not be the one this program plays\n)")))
       << err;
   EXPECT_EQ(runProgram(std::string(VANTOR_BINARY_DIR) + "/vantor-headless --frames=x", err), 2);
 }
