@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+#include "app/cmdline.h"
 #include "app/config.h"
 #include "app/findrom.h"
 #include "app/settings.h"
@@ -294,7 +295,8 @@ TEST(FindROM, MissingSetAndBadSetMessages) {
   if (!assets::HasEmbedded()) {
     o.args = {""};
     EXPECT_EQ(a.Start(o),
-              "ravlin.zip not found: put it next to vantor.exe or pass its path as the first argument");
+              std::string("ravlin.zip not found: put it next to ") + kProgramFile +
+                  " or pass its path as the first argument");
   }
 }
 
