@@ -19,10 +19,11 @@ std::string App::Start(const StartOptions& o) {
   configFolder = o.userConfig ? defaultConfigFolder() : o.configDir;
   tap_ = o.tap;
   tapCtx_ = o.tapCtx;
+  openSettings(o);
 
   if (auto n = LoadOptions(configFile("options.json"), options); !n.empty()) {
-    noticeMsg = n;
-    notice = kNoticeFrames;
+    tell(n);
+    say(n);
   }
   if (auto n = ReadControls(options.controls, options.pad, controls); !n.empty() && notice == 0) {
     noticeMsg = n;
@@ -47,7 +48,7 @@ std::string App::Start(const StartOptions& o) {
   g->In0 = g->In1 = g->In2 = 0xFF;
   g->Dsw0 = 0xFF;
   g->Dsw1 = 0x4B;
-  loadDips(configFile("dips.json"), g->Dsw0, g->Dsw1);
+  loaded(loadDips(configFile("dips.json"), g->Dsw0, g->Dsw1), dipsReplace);
   if (o.dsw0) g->Dsw0 = *o.dsw0;
   if (o.dsw1) g->Dsw1 = *o.dsw1;
   g->Boot();
@@ -60,7 +61,9 @@ std::string App::Start(const StartOptions& o) {
   hud.assign(video::kPicBytes, 0);
   land.assign(video::kFrameBytes, 0);
   landIm.Resize(kLandscape.w, kLandscape.h);
-  const bool plusSetting = loadPlus(configFile("plus.txt"));
+  platform::SettingsLoad plusFile;
+  const bool plusSetting = loadPlus(configFile("plus.txt"), &plusFile);
+  loaded(plusFile, plusReplace);
   landscape = !classic;
   plus = !classic && plusSetting;
   for (auto& p : ph) p.assign(video::kPicBytes, 0);
@@ -72,7 +75,7 @@ std::string App::Start(const StartOptions& o) {
   tr->Rebind(g.get());
   bindEvents();
   tr->Icons = stats::EnemyIcons(*g, *r);
-  if (const std::string p = configFile("stats.json"); !p.empty()) tr->Load(p);
+  if (const std::string p = configFile("stats.json"); !p.empty()) loaded(tr->Load(p), statsReplace);
 
   // 15-16. Sound: the synthesizer and the audio player pulling from it.
   sndIRQ = g->SoundIRQ;
@@ -94,8 +97,11 @@ std::string App::Start(const StartOptions& o) {
 }
 
 std::string App::Run() {
-  if (auto e = host_.RunGame(*this); !e.empty()) return e;
-  saveStats();
+  if (auto e = host_.RunGame(*this); !e.empty()) {
+    if (writer) writer->Drain();  // what was handed over still lands
+    return e;
+  }
+  finishSaves();
   return {};
 }
 
@@ -146,6 +152,7 @@ void App::readActions() {
 
 Result App::Update() {
   ++frames;
+  writer->Poll();
   readActions();
   const padState& s = pad.last;
   if (acts(Action::Reset)) dip->Reset();
@@ -211,7 +218,7 @@ Result App::Update() {
 
   if (!g->Frame()) return Result::Error(g->StopMessage());
   tr->Frame();
-  ++trFrames;
+  if (trFrames < 600) ++trFrames;
   if (trFrames >= 600 && tr->Dirty) {
     trFrames = 0;
     saveStats();
@@ -232,18 +239,7 @@ void App::togglePlus() {
   plus = !plus;
   notice = kNoticeFrames;
   noticeMsg = plus ? "VANTOR+: ON" : "VANTOR+: OFF (ORIGINAL)";
-  savePlus(configFolder, configFile("plus.txt"), plus);
+  savePlusFile();
 }
-
-void App::saveStats() {
-  const std::string p = configFile("stats.json");
-  if (p.empty()) return;
-  platform::MakeDirs(configFolder);
-  tr->Save(p);
-}
-
-void App::saveOptions() { SaveOptions(configFolder, configFile("options.json"), options); }
-
-void App::saveDips() { app::saveDips(configFolder, configFile("dips.json"), g->Dsw0, g->Dsw1); }
 
 }  // namespace vantor::app

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,7 +19,9 @@
 #include "dipui/screen.h"
 #include "game/event.h"
 #include "game/game.h"
+#include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/writer.h"
 #include "sound/pcm.h"
 #include "sound/synth.h"
 #include "stats/panels.h"
@@ -50,6 +53,9 @@ struct StartOptions {
   // An extra observer of game events, called after the tracker.
   game::EventFn tap = nullptr;
   void* tapCtx = nullptr;
+  // Settings files are written on a thread of their own (the window
+  // program) instead of inside the tick that changed them.
+  bool backgroundWrites = false;
 };
 
 // The audio player's reader: the pcm adapter over the synthesizer.
@@ -84,8 +90,14 @@ class App final : public platform::GameObject {
 
   void resetMachine();
   void togglePlus();
+  // Saving (saving.cpp): each hands a copy of the file's text to the
+  // writer; a failure shows a notice.
   void saveStats();
   void saveDips();
+  void savePlusFile();
+  // The last saves at the end of a run: statistics, then waits for every
+  // write.
+  void finishSaves();
   // Writes "options.json" (nothing without a configuration folder).
   void saveOptions();
   std::string configFile(const std::string& name) const;
@@ -119,7 +131,7 @@ class App final : public platform::GameObject {
   std::uint32_t sndIRQ = 0;
   bool plus = true;
   std::unique_ptr<stats::Tracker> tr;
-  int trFrames = 0;
+  int trFrames = 0;  // ticks since the last statistics save, up to 600
   int notice = 0;
   std::string noticeMsg;
   std::unique_ptr<assets::ROMs> roms;
@@ -127,7 +139,14 @@ class App final : public platform::GameObject {
   bool hoverBtn = false;
   std::array<bool, 5> prevNav{};  // gamepad left, right, up, down, A
   int dipMX = 0, dipMY = 0;
-  int frames = 0;
+  std::uint64_t frames = 0;
+
+  // ---- Saving ----
+  std::unique_ptr<platform::Writer> writer;
+  std::string noSave;        // why nothing is saved in this run; empty: saving works
+  bool statsSaving = false;  // a statistics save is with the writer
+  // False for a file found damaged that could not be kept aside.
+  bool dipsReplace = true, plusReplace = true, statsReplace = true;
 
   Options options;           // "options.json"
   std::string configFolder;  // empty: no settings files
@@ -152,6 +171,12 @@ class App final : public platform::GameObject {
   void drawDebug(platform::Image& out) const;
   // The machine runs with every input released (a settings screen is open).
   platform::Result idleFrame();
+  void say(const std::string& msg);    // the notice line
+  static void tell(const std::string& line);  // a line on stderr
+  void openSettings(const StartOptions& o);
+  void loaded(const platform::SettingsLoad& r, bool& mayReplace);
+  void postSave(const std::string& name, std::function<std::string()> work,
+                std::function<void(const std::string&)> after = nullptr);
   static void onEvent(void* ctx, const game::Event& e);
 
   platform::Host& host_;

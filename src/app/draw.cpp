@@ -53,7 +53,7 @@ void App::Draw(platform::Image& out) {
     return;
   }
   if (dip->Open) {
-    dip->Frames = frames;
+    dip->Frames = static_cast<int>(frames % 1200000000);  // keeps the blink phase
     dip->Draw(frame);
     drawNotice(land, kLandscape.w, kLandscape.h, 4, 207);
     landIm.ReplacePixels(land);

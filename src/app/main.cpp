@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
   vantor::app::StartOptions o;
   o.args = args;
   o.nosound = cl.nosound;
+  o.backgroundWrites = true;
   if (auto e = a->Start(o); !e.empty()) return stop(host, e);
   if (auto e = a->Run(); !e.empty()) return stop(host, e);
   return 0;

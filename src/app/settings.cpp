@@ -10,7 +10,7 @@ namespace {
 
 // An integer member value: a JSON integer (no fraction, no exponent form
 // that yields a float), signed or unsigned 64-bit.
-bool intValue(const nlohmann::ordered_json& v, std::uint64_t& out) {
+bool intValue(const nlohmann::json& v, std::uint64_t& out) {
   if (v.is_number_unsigned()) {
     out = v.get<std::uint64_t>();
     return true;
@@ -34,7 +34,8 @@ bool sameKey(std::string_view a, std::string_view b) {
 }
 
 bool parseDips(std::string_view text, DipSettings& out) {
-  nlohmann::ordered_json j = nlohmann::ordered_json::parse(text, nullptr, false);
+  // Plain (sorted) objects: parsing stays linear in the number of members.
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) return false;
   DipSettings d;
   for (auto it = j.begin(); it != j.end(); ++it) {
@@ -54,28 +55,24 @@ std::string encodeDips(std::uint8_t dsw0, std::uint8_t dsw1) {
   return "{\"DSW0\":" + std::to_string(dsw0) + ",\"DSW1\":" + std::to_string(dsw1) + "}";
 }
 
-void loadDips(const std::string& path, std::uint8_t& dsw0, std::uint8_t& dsw1) {
-  if (path.empty()) return;
-  std::string text;
-  if (!platform::ReadFile(path, text)) return;
+platform::SettingsLoad loadDips(const std::string& path, std::uint8_t& dsw0, std::uint8_t& dsw1) {
   DipSettings d;
-  if (!parseDips(text, d)) return;
+  const platform::SettingsLoad r =
+      platform::LoadSettings(path, [&d](const std::string& text) { return parseDips(text, d); });
+  if (!r.used) return r;
   dsw0 = d.dsw0;
   dsw1 = d.dsw1;
+  return r;
 }
 
-void saveDips(const std::string& folder, const std::string& path, std::uint8_t dsw0,
-              std::uint8_t dsw1) {
-  if (path.empty()) return;
-  platform::MakeDirs(folder);
-  platform::WriteFileAtomic(path, encodeDips(dsw0, dsw1));
+std::string saveDips(const std::string& folder, const std::string& path, std::uint8_t dsw0,
+                     std::uint8_t dsw1) {
+  if (path.empty()) return {};
+  if (auto e = platform::MakeDirs(folder); !e.empty()) return e;
+  return platform::WriteFileAtomic(path, encodeDips(dsw0, dsw1));
 }
 
-bool loadPlus(const std::string& path) {
-  if (path.empty()) return true;
-  std::string text;
-  if (!platform::ReadFile(path, text)) return true;
-  std::string_view s = text;
+bool plusFromText(std::string_view s) {
   constexpr std::string_view ws = " \t\n\r\v\f";
   const std::size_t b = s.find_first_not_of(ws);
   if (b == std::string_view::npos) return true;
@@ -83,10 +80,20 @@ bool loadPlus(const std::string& path) {
   return s != "classic";
 }
 
-void savePlus(const std::string& folder, const std::string& path, bool on) {
-  if (path.empty()) return;
-  platform::MakeDirs(folder);
-  platform::WriteFileAtomic(path, on ? "plus\n" : "classic\n");
+bool loadPlus(const std::string& path, platform::SettingsLoad* result) {
+  bool on = true;
+  const platform::SettingsLoad r = platform::LoadSettings(path, [&on](const std::string& text) {
+    on = plusFromText(text);
+    return true;
+  });
+  if (result) *result = r;
+  return r.damaged ? true : on;
+}
+
+std::string savePlus(const std::string& folder, const std::string& path, bool on) {
+  if (path.empty()) return {};
+  if (auto e = platform::MakeDirs(folder); !e.empty()) return e;
+  return platform::WriteFileAtomic(path, on ? "plus\n" : "classic\n");
 }
 
 }  // namespace vantor::app

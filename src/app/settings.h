@@ -1,10 +1,13 @@
 // "dips.json" and "plus.txt": the saved DIP switch banks and plus mode.
-// Reading and writing fail silently; a missing path means no file.
+// A missing path means no file. Files that are there but cannot be used
+// are kept as NAME.bad (platform::LoadSettings); saves return their error.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/files.h"
 
 namespace vantor::app {
 
@@ -27,14 +30,15 @@ std::string encodeDips(std::uint8_t dsw0, std::uint8_t dsw1);
 
 // Reads path into dsw0/dsw1; leaves them alone when the file is missing
 // or bad, or path is empty.
-void loadDips(const std::string& path, std::uint8_t& dsw0, std::uint8_t& dsw1);
-// Creates the folder and writes the file; errors are ignored.
-void saveDips(const std::string& folder, const std::string& path, std::uint8_t dsw0,
-              std::uint8_t dsw1);
+platform::SettingsLoad loadDips(const std::string& path, std::uint8_t& dsw0, std::uint8_t& dsw1);
+// Creates the folder and writes the file. Empty on success (and without a
+// path).
+std::string saveDips(const std::string& folder, const std::string& path, std::uint8_t dsw0,
+                     std::uint8_t dsw1);
 
 // "plus.txt": false exactly when the trimmed content is "classic"; true
-// when there is no path or no readable file.
-bool loadPlus(const std::string& path);
-void savePlus(const std::string& folder, const std::string& path, bool on);
+// when there is no path or no usable file. `result` tells what was found.
+bool loadPlus(const std::string& path, platform::SettingsLoad* result = nullptr);
+std::string savePlus(const std::string& folder, const std::string& path, bool on);
 
 }  // namespace vantor::app

@@ -100,7 +100,7 @@ ReadResult ReadRegularFile(const std::string& path, std::size_t limit, std::stri
   const int fd = openRead(path);
   if (fd < 0) {
     const int err = errno;
-    r.state = err == ENOENT ? ReadState::Missing
+    r.state = err == ENOENT || err == ENOTDIR ? ReadState::Missing
               : err == ENXIO  ? ReadState::NotRegular  // a socket
                               : ReadState::Failed;
     r.error = r.state == ReadState::NotRegular ? path + ": not a regular file"

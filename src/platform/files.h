@@ -52,6 +52,11 @@ bool Exists(const std::string& path);
 // True when path names a folder.
 bool IsFolder(const std::string& path);
 
+// Why dir could never be created or used as a folder (it, or the nearest
+// part of it that exists, is not a folder); empty when it is a folder or
+// could be made one. Permissions are not judged.
+std::string FolderProblem(const std::string& dir);
+
 // Creates dir and its missing parents with mode 0755. Empty on success.
 std::string MakeDirs(const std::string& dir);
 
@@ -114,6 +119,7 @@ std::string KeepDamaged(const std::string& path, std::string& keptAs);
 
 // What became of a settings file read at start-up.
 struct SettingsLoad {
+  bool used = false;     // it was read and decoded
   bool damaged = false;  // it was there but could not be used
   bool kept = false;     // and was moved aside (KeepDamaged)
   std::string notice;    // what to tell the user, e.g.

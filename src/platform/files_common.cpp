@@ -18,6 +18,17 @@ std::string WriteFileAtomic(const std::string& path, std::string_view data) {
   return w.Commit();
 }
 
+std::string FolderProblem(const std::string& dir) {
+  std::string cur = dir;
+  while (!cur.empty()) {
+    if (Exists(cur)) return IsFolder(cur) ? std::string() : cur + ": not a folder";
+    const std::size_t sep = cur.find_last_of("/\\");
+    if (sep == std::string::npos || sep == 0) return {};
+    cur.resize(sep);
+  }
+  return {};
+}
+
 SettingsLoad LoadSettings(const std::string& path,
                           const std::function<bool(const std::string&)>& decode) {
   SettingsLoad r;
@@ -25,7 +36,10 @@ SettingsLoad LoadSettings(const std::string& path,
   std::string text;
   const ReadResult read = ReadRegularFile(path, kSettingsFileLimit, text);
   if (read.state == ReadState::Missing) return r;
-  if (read.ok() && decode(text)) return r;
+  if (read.ok() && decode(text)) {
+    r.used = true;
+    return r;
+  }
   r.damaged = true;
   const std::size_t slash = path.rfind('/');
   std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);

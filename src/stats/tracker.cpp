@@ -13,9 +13,21 @@
 
 namespace vantor::stats {
 
-using Json = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json;  // for writing: keeps the members in order
+using ReadJson = nlohmann::json;     // for reading: linear in the members
 
-int Counts::Accuracy() const { return Shots == 0 ? 0 : Hits * 100 / Shots; }
+void AddCapped(int& counter, long long n) {
+  const long long v = static_cast<long long>(counter) + n;
+  counter = static_cast<int>(std::clamp<long long>(v, 0, std::numeric_limits<int>::max()));
+}
+
+int Counts::Accuracy() const {
+  // In 64 bits: Hits x 100 overflows an int from 21 474 837 hits on.
+  if (Shots == 0) return 0;
+  const long long a = static_cast<long long>(Hits) * 100 / Shots;
+  return static_cast<int>(std::clamp<long long>(a, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
+}
 
 void Tracker::OnEvent(void* ctx, const game::Event& e) { static_cast<Tracker*>(ctx)->Event(e); }
 
@@ -35,8 +47,8 @@ void Tracker::Event(const game::Event& e) {
   Counts& c = GameP[e.Player];
   Counts& l = LifeP[e.Player];
   auto both = [&](int Counts::*f) {
-    ++(c.*f);
-    ++(l.*f);
+    AddCapped(c.*f, 1);
+    AddCapped(l.*f, 1);
   };
   switch (e.Kind) {
     case game::EventShot: both(&Counts::Shots); break;
@@ -44,8 +56,8 @@ void Tracker::Event(const game::Event& e) {
     case game::EventKill: {
       both(&Counts::Kills);
       const int s = (e.Stage >= 0 && e.Stage <= 4) ? e.Stage : 0;
-      ++c.Stage[s];
-      ++l.Stage[s];
+      AddCapped(c.Stage[s], 1);
+      AddCapped(l.Stage[s], 1);
       c.BestChain = std::max(c.BestChain, e.N);
       l.BestChain = std::max(l.BestChain, e.N);
       break;
@@ -69,11 +81,11 @@ void Tracker::Frame() {
     GameP = {};
     Players = 1;
     Cur = 0;
-    ++LifeP[0].Games;
+    AddCapped(LifeP[0].Games, 1);
     GameP[0].Games = 1;
     if (g->Lives(1) > 0) {  // the second player has lives: a two-player game
       Players = 2;
-      ++LifeP[1].Games;
+      AddCapped(LifeP[1].Games, 1);
       GameP[1].Games = 1;
     }
     Dirty = true;
@@ -111,7 +123,7 @@ bool sameKey(std::string_view a, std::string_view b) {
 }
 
 // A JSON integer that fits an int; null leaves the value as it is.
-bool decodeInt(const Json& j, int& out) {
+bool decodeInt(const ReadJson& j, int& out) {
   if (j.is_null()) return true;
   if (j.is_number_unsigned()) {
     const auto v = j.get<std::uint64_t>();
@@ -128,7 +140,7 @@ bool decodeInt(const Json& j, int& out) {
   return false;
 }
 
-bool decodeCounts(const Json& j, Counts& c) {
+bool decodeCounts(const ReadJson& j, Counts& c) {
   if (j.is_null()) return true;
   if (!j.is_object()) return false;
   struct Key {
@@ -171,7 +183,7 @@ std::string Encode(const Saved& s) {
 }
 
 bool Decode(const std::string& text, Saved& out) {
-  const Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  const ReadJson j = ReadJson::parse(text, nullptr, /*allow_exceptions=*/false);
   if (j.is_discarded()) return false;
   // A file that is not an object (a bare null included) is not a record
   // of figures: treat it as damaged so the lifetime figures survive.
@@ -189,19 +201,65 @@ bool Decode(const std::string& text, Saved& out) {
   return true;
 }
 
-void Tracker::Load(const std::string& path) {
-  std::string text;
-  if (!platform::ReadFile(path, text)) return;
+platform::SettingsLoad Tracker::Load(const std::string& path) {
   Saved s;
-  if (!Decode(text, s)) return;
+  const platform::SettingsLoad r =
+      platform::LoadSettings(path, [&s](const std::string& text) { return Decode(text, s); });
+  if (!r.used) return r;
   LifeP[0] = s.Life;
   LifeP[1] = s.Life2;
+  LastSaved = s;
+  return r;
+}
+
+SaveRequest Tracker::BeginSave() const {
+  SaveRequest req;
+  req.now = {LifeP[0], LifeP[1]};
+  req.since = req.now;
+  const Counts* last[] = {&LastSaved.Life, &LastSaved.Life2};
+  Counts* since[] = {&req.since.Life, &req.since.Life2};
+  for (int p = 0; p < 2; ++p) {
+    auto sub = [&](int Counts::*f) { AddCapped(since[p]->*f, -static_cast<long long>(last[p]->*f)); };
+    for (auto f : {&Counts::Games, &Counts::Shots, &Counts::Hits, &Counts::Kills, &Counts::Bosses,
+                   &Counts::Rescued, &Counts::Deaths, &Counts::Cleared})
+      sub(f);
+    for (std::size_t i = 0; i < since[p]->Stage.size(); ++i)
+      AddCapped(since[p]->Stage[i], -static_cast<long long>(last[p]->Stage[i]));
+  }
+  return req;
+}
+
+void Tracker::FinishSave(const SaveRequest& req, const Saved& written) {
+  const Counts* was[] = {&req.now.Life, &req.now.Life2};
+  const Counts* file[] = {&written.Life, &written.Life2};
+  bool changed = false;
+  for (int p = 0; p < 2; ++p) {
+    Counts& c = LifeP[p];
+    changed = changed || c != *was[p];
+    Counts next = *file[p];
+    // Counted while the save was being written.
+    for (auto f : {&Counts::Games, &Counts::Shots, &Counts::Hits, &Counts::Kills, &Counts::Bosses,
+                   &Counts::Rescued, &Counts::Deaths, &Counts::Cleared})
+      AddCapped(next.*f, static_cast<long long>(c.*f) - was[p]->*f);
+    for (std::size_t i = 0; i < next.Stage.size(); ++i)
+      AddCapped(next.Stage[i], static_cast<long long>(c.Stage[i]) - was[p]->Stage[i]);
+    next.BestChain = std::max(next.BestChain, c.BestChain);
+    c = next;
+  }
+  LastSaved = written;
+  Dirty = changed;
 }
 
 std::string Tracker::Save(const std::string& path) {
-  const std::string text = Encode({LifeP[0], LifeP[1]});
-  Dirty = false;
-  return platform::WriteFileAtomic(path, text);
+  const SaveRequest req = BeginSave();
+  Saved written;
+  std::string notice;
+  if (auto e = SaveShared(path, req, written, notice); !e.empty()) {
+    Dirty = true;
+    return e;
+  }
+  FinishSave(req, written);
+  return {};
 }
 
 }  // namespace vantor::stats

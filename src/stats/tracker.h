@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/event.h"
+#include "platform/files.h"
 #include "game/game.h"
 #include "video/image.h"
 
@@ -43,6 +44,26 @@ std::string Encode(const Saved& s);
 // Decodes the file text; false (and `out` untouched) when it is not valid.
 bool Decode(const std::string& text, Saved& out);
 
+// Adds a count to a counter, stopping at the int maximum (and at 0 below).
+void AddCapped(int& counter, long long n);
+
+// One save of the lifetime figures, taken on the loop thread and written
+// anywhere: `now` is what the tracker shows, `since` what this session
+// counted after its last save (BestChain of `since` is unused).
+struct SaveRequest {
+  Saved now, since;
+};
+
+// Writes a request into the file at path, shared with other programs that
+// use the same folder: under the lock file "settings.lock" beside it, the
+// file is read again, `since` is added to what it holds (BestChain takes
+// the larger value) and the sum is written atomically into `written`. A
+// file there that cannot be decoded is first kept as stats.json.bad
+// (`notice` says so) and `now` is written instead. Empty on success.
+// Touches nothing but the files: callable from any thread.
+std::string SaveShared(const std::string& path, const SaveRequest& req, Saved& written,
+                       std::string& notice);
+
 // Bound to one machine at a time through its OnEvent callback; it must not
 // move while bound (the machine holds its address).
 struct Tracker {
@@ -54,15 +75,24 @@ struct Tracker {
   int High = 0;                   // high score, sampled every frame
   std::array<std::optional<video::SpriteImg>, 5> Icons{};  // enemy icon per era
   bool Dirty = false;             // lifetime figures changed since the last save
+  Saved LastSaved{};              // LifeP as of the last load or successful save
   game::Game* g = nullptr;        // the machine being watched
 
   // Watches g: installs Event as its OnEvent callback, clears Playing.
   void Rebind(game::Game* machine);
   void Event(const game::Event& e);
   void Frame();
-  // Loads the lifetime figures; a missing or malformed file changes nothing.
-  void Load(const std::string& path);
-  // Writes them atomically (mode 0644). Empty on success.
+  // Loads the lifetime figures; a missing or malformed file changes
+  // nothing, and a malformed one is kept as stats.json.bad (see
+  // platform::LoadSettings for what the result tells).
+  platform::SettingsLoad Load(const std::string& path);
+  // The figures to save now. Dirty stays set until a save succeeds.
+  SaveRequest BeginSave() const;
+  // After req was written as `written`: the figures become what the file
+  // holds plus whatever was counted since req was taken.
+  void FinishSave(const SaveRequest& req, const Saved& written);
+  // BeginSave, SaveShared and FinishSave on the calling thread. On failure
+  // Dirty stays set, so the next save tries again. Empty on success.
   std::string Save(const std::string& path);
 
   // The OnEvent trampoline: ctx is the Tracker.

@@ -211,6 +211,7 @@ TEST(Settings, FailedSavesLeaveTheOldFiles) {
   EXPECT_EQ(rig.read("stats.json"), oldStats);
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(rig.cfg)) {
+    if (e.path().filename() == "settings.lock") continue;
     ++files;
     EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
   }

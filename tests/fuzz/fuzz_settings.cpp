@@ -34,10 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size && std::fwrite(data, 1, size, f) != size) std::abort();
   std::fclose(f);
 
+  // A loader keeps a file it cannot use as NAME.bad: put it back for the
+  // next loader, and compare loaded values only for files within the bound.
+  const auto restore = [&path] { std::rename((path + ".bad").c_str(), path.c_str()); };
+  const bool small = size <= vantor::platform::kSettingsFileLimit;
   std::uint8_t dsw0 = 0x12, dsw1 = 0x34;
   app::loadDips(path, dsw0, dsw1);
+  restore();
   app::DipSettings d;
-  if (app::parseDips(std::string(reinterpret_cast<const char*>(data), size), d)) {
+  if (small && app::parseDips(std::string(reinterpret_cast<const char*>(data), size), d)) {
     app::DipSettings back;
     if (!app::parseDips(app::encodeDips(d.dsw0, d.dsw1), back) || back.dsw0 != d.dsw0 ||
         back.dsw1 != d.dsw1 || dsw0 != d.dsw0 || dsw1 != d.dsw1) {
@@ -46,11 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   (void)app::loadPlus(path);
+  restore();
 
   vantor::stats::Tracker t;
   t.Load(path);
+  restore();
   vantor::stats::Saved s;
-  if (vantor::stats::Decode(std::string(reinterpret_cast<const char*>(data), size), s)) {
+  if (small && vantor::stats::Decode(std::string(reinterpret_cast<const char*>(data), size), s)) {
     vantor::stats::Saved back;
     if (!vantor::stats::Decode(vantor::stats::Encode(s), back) || !(back.Life == s.Life) ||
         !(back.Life2 == s.Life2) || !(t.LifeP[0] == s.Life) || !(t.LifeP[1] == s.Life2)) {

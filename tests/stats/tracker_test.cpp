@@ -215,13 +215,15 @@ TEST(StatsFile, SaveWritesTheExactTextAtomically) {
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
   ASSERT_EQ(t->Save(path), "");  // replaces the file
+  EXPECT_EQ(slurp(path), kKnownText) << "nothing new counted: the same figures";
   int files = 0;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) files += e.is_regular_file();
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    files += e.is_regular_file() && e.path().filename() != "settings.lock";
   EXPECT_EQ(files, 1);
-  // A failed save reports the error; Dirty is already clear.
+  // A failed save reports the error and stays dirty, to be tried again.
   t->Dirty = true;
   EXPECT_NE(t->Save(dir + "/no/such/folder/stats.json"), "");
-  EXPECT_FALSE(t->Dirty);
+  EXPECT_TRUE(t->Dirty);
 }
 
 TEST(StatsFile, AFailedSaveLeavesTheOldFile) {
@@ -245,7 +247,8 @@ TEST(StatsFile, AFailedSaveLeavesTheOldFile) {
     }
   }
   int files = 0;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) files += e.is_regular_file();
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    files += e.is_regular_file() && e.path().filename() != "settings.lock";
   EXPECT_EQ(files, 1) << "temporary file left behind";
 }
 

@@ -1,0 +1,150 @@
+// Settings files against hostile and failing disks: FIFOs, huge files,
+// damaged text, symlinks, a configuration path that is a file, failed
+// saves that must be retried, and writes off the loop thread.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/rig.h"
+#include "support/failwrite.h"
+
+namespace vantor::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Saving, HostileSettingsFilesNeitherBlockNorExhaust) {
+  {
+    Rig rig;  // FIFOs nobody writes to
+    platform::MakeDirs(rig.cfg);
+    for (const char* name : {"dips.json", "plus.txt", "stats.json"})
+      ASSERT_EQ(::mkfifo((rig.cfg + "/" + name).c_str(), 0644), 0) << name;
+    ASSERT_EQ(rig.start(), "");
+    EXPECT_TRUE(rig.a->plus);
+    EXPECT_EQ(rig.a->g->Dsw0, 0xFF);
+    for (const char* name : {"dips.json", "plus.txt", "stats.json"})
+      EXPECT_TRUE(fs::is_fifo(rig.cfg + "/" + name + ".bad")) << name;
+    rig.host.SetMaxTicks(1);
+    EXPECT_EQ(rig.a->Run(), "");
+    EXPECT_NE(rig.read("stats.json").find("\"Life\""), std::string::npos);
+  }
+  {
+    Rig rig;  // an endless device and a 500 MB file
+    platform::MakeDirs(rig.cfg);
+    fs::create_symlink("/dev/zero", rig.cfg + "/plus.txt");
+    ASSERT_EQ(platform::WriteFileAtomic(rig.cfg + "/stats.json", "{"), "");
+    fs::resize_file(rig.cfg + "/stats.json", 500u << 20);  // sparse: no disk used
+    ASSERT_EQ(rig.start(), "");
+    EXPECT_TRUE(rig.a->plus);
+    EXPECT_EQ(fs::file_size(rig.cfg + "/stats.json.bad"), 500u << 20);
+    EXPECT_EQ(rig.a->noticeMsg, "STATS.JSON DAMAGED: KEPT AS STATS.JSON.BAD");
+  }
+  {
+    Rig rig;  // a wrong-typed member
+    rig.file("dips.json", R"({"DSW0":"x","DSW1":0})");
+    ASSERT_EQ(rig.start(), "");
+    EXPECT_EQ(rig.a->g->Dsw1, 0x4B);
+    EXPECT_EQ(rig.a->noticeMsg, "DIPS.JSON DAMAGED: KEPT AS DIPS.JSON.BAD");
+    EXPECT_EQ(rig.read("dips.json.bad"), R"({"DSW0":"x","DSW1":0})");
+  }
+}
+
+// A save that fails says why, stays dirty and is tried again at the next
+// periodic save.
+TEST(Saving, AFailedStatisticsSaveIsShownAndRetried) {
+  Rig rig;
+  ASSERT_EQ(rig.start(), "");
+  rig.a->tr->LifeP[0].Games = 3;
+  rig.a->tr->Dirty = true;
+  {
+    testing::FileSizeLimit full(4);
+    for (int i = 0; i < 600; ++i) rig.tick();
+  }
+  EXPECT_EQ(rig.a->noticeMsg, "STATS.JSON NOT SAVED: FILE TOO LARGE");
+  EXPECT_TRUE(rig.a->tr->Dirty);
+  EXPECT_EQ(rig.read("stats.json"), "");
+  for (int i = 0; i < 600; ++i) rig.tick();
+  EXPECT_NE(rig.read("stats.json").find("\"Games\": 3"), std::string::npos) << rig.read("stats.json");
+  EXPECT_FALSE(rig.a->tr->Dirty);
+
+  // A folder where the file should be, made after start-up: moved aside
+  // like any damaged file, and the figures written.
+  fs::remove(rig.cfg + "/stats.json");
+  fs::create_directory(rig.cfg + "/stats.json");
+  rig.a->tr->LifeP[0].Games = 4;
+  rig.a->tr->Dirty = true;
+  for (int i = 0; i < 600; ++i) rig.tick();
+  EXPECT_EQ(rig.a->noticeMsg, "STATS.JSON DAMAGED: KEPT AS STATS.JSON.BAD");
+  EXPECT_TRUE(fs::is_directory(rig.cfg + "/stats.json.bad"));
+  EXPECT_NE(rig.read("stats.json").find("\"Games\": 4"), std::string::npos);
+}
+
+TEST(Saving, AConfigurationPathThatIsAFileSaysOnceThatNothingIsSaved) {
+  Rig rig;
+  ASSERT_EQ(platform::WriteFileAtomic(rig.dir + "/xdg", "a file"), "");
+  const char* old = std::getenv("XDG_CONFIG_HOME");
+  const std::string keep = old ? old : "";
+  ::setenv("XDG_CONFIG_HOME", (rig.dir + "/xdg").c_str(), 1);
+  StartOptions o;
+  o.args = {rig.dir + "/set"};
+  rig.a = std::make_unique<App>(rig.host);
+  const std::string err = rig.a->Start(o);
+  if (old) ::setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
+  else ::unsetenv("XDG_CONFIG_HOME");
+  ASSERT_EQ(err, "");
+  EXPECT_EQ(rig.a->noticeMsg, "SETTINGS WILL NOT BE SAVED");
+  rig.tick({Key::P});
+  EXPECT_EQ(rig.a->noticeMsg, "VANTOR+: OFF (ORIGINAL)") << "a second complaint";
+  rig.a->tr->Dirty = true;
+  for (int i = 0; i < 600; ++i) rig.tick();
+  EXPECT_EQ(rig.a->noticeMsg, "VANTOR+: OFF (ORIGINAL)");
+  rig.host.SetMaxTicks(1);
+  EXPECT_EQ(rig.a->Run(), "");
+  EXPECT_TRUE(fs::is_regular_file(rig.dir + "/xdg"));
+}
+
+TEST(Saving, SymlinkedFilesAreWrittenThrough) {
+  Rig rig;
+  platform::MakeDirs(rig.cfg);
+  platform::MakeDirs(rig.dir + "/dotfiles");
+  ASSERT_EQ(platform::WriteFileAtomic(rig.dir + "/dotfiles/stats.json", "{}"), "");
+  fs::create_symlink("../dotfiles/stats.json", rig.cfg + "/stats.json");
+  ASSERT_EQ(rig.start(), "");
+  rig.a->tr->LifeP[0].Games = 5;
+  rig.host.SetMaxTicks(1);
+  EXPECT_EQ(rig.a->Run(), "");
+  EXPECT_TRUE(fs::is_symlink(rig.cfg + "/stats.json"));
+  std::string s;
+  ASSERT_TRUE(platform::ReadFile(rig.dir + "/dotfiles/stats.json", s));
+  EXPECT_NE(s.find("\"Games\": 5"), std::string::npos) << s;
+}
+
+// The window program's writes happen on the writer thread: the tick that
+// changes a setting only hands the text over.
+TEST(Saving, BackgroundWritesLandByTheEndOfTheRun) {
+  Rig rig;
+  StartOptions o;
+  o.args = {rig.dir + "/set"};
+  o.userConfig = false;
+  o.configDir = rig.cfg;
+  o.backgroundWrites = true;
+  rig.a = std::make_unique<App>(rig.host);
+  ASSERT_EQ(rig.a->Start(o), "");
+  ASSERT_TRUE(rig.a->writer->Threaded());
+  rig.tick({Key::P});
+  rig.tick();
+  rig.tick({Key::P});
+  rig.a->tr->LifeP[0].Games = 2;
+  rig.host.SetMaxTicks(1);
+  EXPECT_EQ(rig.a->Run(), "");
+  EXPECT_EQ(rig.a->writer->Pending(), 0);
+  EXPECT_EQ(rig.read("plus.txt"), "plus\n") << "the later write came first";
+  EXPECT_NE(rig.read("stats.json").find("\"Games\": 2"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vantor::app
