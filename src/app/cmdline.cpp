@@ -1,33 +1,32 @@
 #include "app/cmdline.h"
 
+#include "app/controls.h"
 #include "version.h"
 
 namespace vantor::app {
 
 const char* Usage() {
-  return "usage: vantor [ROMSET] [-classic] [-nosound]\n"
-         "       vantor --help | --version\n"
-         "\n"
-         "ROMSET is the ravlin.zip archive or a folder with its eleven files. Without it\n"
-         "the game looks for ravlin.zip in the working folder, next to the program and in\n"
-         "the home folder.\n"
-         "  -classic   (or --classic) the upright arcade screen alone, statistics panels off\n"
-         "  -nosound   (or --nosound) play without sound, without opening an audio device\n"
-         "  --version  print the program's name and version\n"
-         "  --help     print this text\n"
-         "\n"
-         "Keyboard:  5 coin   1 / 2 start one / two players   arrows turn   Z fire\n"
-         "           Tab DIP switches   F4 machine reset   L layout   P statistics panels\n"
-         "           F11 full screen   F3 debug overlay   Escape quit\n"
-         "Mouse, touch: the DIP button at the bottom left of the wide layout opens the\n"
-         "           DIP switches while no game is being played\n"
-         "DIP screen: arrows move, Enter / Space change, click or touch an item,\n"
-         "           Tab / Escape close\n"
-         "Gamepad:   d-pad or left stick turn   A / B fire   Select coin (tap)\n"
-         "           Start one player   X / Y two players   R1 layout   right stick press\n"
-         "           statistics panels   left stick press DIP switches (d-pad moves,\n"
-         "           A changes, B or left stick press closes)\n"
-         "           Select + Start held one second: quit\n";
+  static const std::string text =
+      std::string("usage: vantor [ROMSET] [-classic] [-nosound]\n"
+                  "       vantor --help | --version\n"
+                  "\n"
+                  "ROMSET is the ravlin.zip archive or a folder with its eleven files. Without it\n"
+                  "the game looks for ravlin.zip in the working folder, next to the program and in\n"
+                  "the home folder.\n"
+                  "  -classic   (or --classic) the upright arcade screen alone, statistics panels off\n"
+                  "  -nosound   (or --nosound) play without sound, without opening an audio device\n"
+                  "  --version  print the program's name and version\n"
+                  "  --help     print this text\n"
+                  "\n"
+                  "Controls (the defaults; F1 opens the CONTROLS screen to change them, or set\n"
+                  "\"controls\" and \"pad\" in options.json):\n"
+                  "  INPUT         KEYS                GAMEPAD (standard layout, by position)\n") +
+      DefaultsHelp() +
+      "Mouse, touch: the DIP button at the bottom left of the wide layout opens the\n"
+      "  DIP switches while no game is being played\n"
+      "DIP and CONTROLS screens: arrows or d-pad move, Enter / Space / A change, click\n"
+      "  or touch an item, Escape / B close (Tab also closes the DIP screen)\n";
+  return text.c_str();
 }
 
 std::string VersionLine() { return "vantor " + std::string(kVersion) + "\n"; }

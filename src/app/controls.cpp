@@ -1,5 +1,7 @@
 #include "app/controls.h"
 
+#include <cstdio>
+
 #include "app/padlogic.h"
 #include "app/settings.h"
 
@@ -223,6 +225,31 @@ std::string ButtonsText(const Binding& b) {
     s += ButtonName(b.buttons[i]);
   }
   return s;
+}
+
+std::string DefaultsHelp() {
+  const Controls d = Controls::Defaults();
+  std::string out;
+  for (int i = 0; i < kActionCount; ++i) {
+    const Binding& b = d.in[i];
+    std::string keys;
+    for (int k = 0; k < b.nkeys; ++k) {
+      if (k) keys += " / ";
+      keys += platform::KeyLabel(b.keys[k]);
+    }
+    std::string pads = ButtonsText(b);
+    if (i == static_cast<int>(Action::Coin)) pads += " (tapped)";
+    char line[128];
+    std::snprintf(line, sizeof line, "  %-13s %-19s %s\n", std::string(kActions[i].name).c_str(),
+                  keys.empty() ? "-" : keys.c_str(), b.nbuttons ? pads.c_str() : "");
+    std::string l = line;
+    while (l.size() > 1 && l[l.size() - 2] == ' ') l.erase(l.size() - 2, 1);
+    out += l;
+  }
+  out +=
+      "  The left stick turns too. A tap of the coin button (under 40 ticks) inserts a\n"
+      "  coin; the coin and start buttons held together for one second quit.\n";
+  return out;
 }
 
 void KeyboardActions(const platform::Host& h, const Controls& c, ActionFrame& out) {

@@ -122,6 +122,11 @@ std::string ButtonsText(const Binding& b);
 // "RIGHT", "HOME").
 std::string_view ButtonName(int n);
 
+// The default mapping as the usage text shows it: one line per input
+// ("  Coin          5                   SELECT (tapped)"), then what the
+// left stick and the coin and start buttons do.
+std::string DefaultsHelp();
+
 // What every input does this tick: held, and newly pressed.
 struct ActionFrame {
   std::array<bool, kActionCount> held{}, pressed{};

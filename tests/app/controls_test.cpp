@@ -111,6 +111,32 @@ TEST(Controls, RemappedKeysAndButtonsDriveTheApplication) {
   EXPECT_FALSE(rig.a->landscape);
 }
 
+// The README's table and the usage text list the default mapping as it is.
+TEST(Controls, ReadmeAndUsageListTheDefaults) {
+  std::string readme;
+  ASSERT_TRUE(platform::ReadFile(std::string(VANTOR_SOURCE_DIR) + "/README.md", readme));
+  const std::string help = DefaultsHelp();
+  const Controls d = Controls::Defaults();
+  for (int i = 0; i < kActionCount; ++i) {
+    const Binding& b = d.in[i];
+    std::string keys, plain;
+    for (int k = 0; k < b.nkeys; ++k) {
+      keys += (k ? " / `" : "`") + std::string(platform::KeyLabel(b.keys[k])) + "`";
+      plain += (k ? " / " : "") + std::string(platform::KeyLabel(b.keys[k]));
+    }
+    std::string pads = b.nbuttons ? ButtonsText(b) : "-";
+    if (i == static_cast<int>(Action::Coin)) pads += " (tapped)";
+    const std::string name(kActions[i].name);
+    const std::string row = "| `" + name + "` | " + (keys.empty() ? "-" : keys) + " | " + pads + " |";
+    EXPECT_NE(readme.find(row), std::string::npos) << row;
+    const std::size_t at = help.find("  " + name + " ");
+    ASSERT_NE(at, std::string::npos) << name;
+    const std::string line = help.substr(at, help.find('\n', at) - at) + " ";
+    EXPECT_NE(line.find(" " + plain + " "), std::string::npos) << line;
+    if (b.nbuttons) EXPECT_NE(line.find(" " + ButtonsText(b)), std::string::npos) << line;
+  }
+}
+
 TEST(Controls, NoticeNamesWhatWasSkipped) {
   Rig rig;
   rig.file("options.json", R"({"controls":{"Fire":["Keyx"]}})");

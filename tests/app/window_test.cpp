@@ -20,9 +20,10 @@ TEST(Program, HelpPrintsUsageWithTheControlsAndExitsZero) {
   const std::string bin = std::string(VANTOR_BINARY_DIR) + "/vantor";
   const std::string out = capture("DISPLAY= " + bin + " --help; echo \"exit=$?\"");
   EXPECT_EQ(out.rfind("usage: vantor [ROMSET] [-classic] [-nosound]\n", 0), 0u) << out;
-  for (const char* want : {"-classic", "ravlin.zip", "5 coin", "Z fire", "Tab DIP switches",
-                           "F4 machine reset", "Escape quit", "Select coin", "Select + Start",
-                           "exit=0"})
+  for (const char* want : {"-classic", "ravlin.zip", "  Coin          5                   SELECT",
+                           "  Fire          Z                   A / B", "  Dips          Tab",
+                           "  Reset         F4", "  Quit          Escape", "CONTROLS screen",
+                           "coin and start buttons held together", "exit=0"})
     EXPECT_NE(out.find(want), std::string::npos) << want;
 }
 
