@@ -60,30 +60,43 @@ void stateBytes(Image& m) {
 // ------------------------------------------------------------ sound bytes
 
 void soundBytes(Image& m) {
-  // Effects by shape (the sound image's numbering): 2 a short falling blip,
-  // 9 / 17 / 18 / 19 noise bursts, 1 a rising arpeggio, 26 / 27 the tunes.
+  // Which effect each moment plays (the sound image's numbering). The six
+  // channels are summed, so a moment's sounds are chosen to stay clear of
+  // full scale together: at most one loud noise per moment, the rest
+  // quieter sweeps, and the sounds heard many times a minute the quietest.
+  //   loud: 4 warble, 9 / 18 / 21 noise bursts, 23 rising sweeps, 25 bell
+  //   middle: 5, 8, 10, 11 sweeps
+  //   quiet: 1 arpeggio, 2 / 3 / 22 falling sweeps, 7 light sweeps,
+  //          24 rising sweeps, 6 a low pulsing rumble that loops
+  // Effects 12-16 are the bosses' own loops; 26 and 27 are the tunes.
   m.byte(0x322E, 5, "coin sound");
   m.byte(0x1767, 26, "game start tune");
-  m.byte(0x2D4E, 1, "bonus life figure");
-  m.byte(0x07A9, 23, "beam start");
-  m.byte(0x27CB, 8, "beam return / explosion 4");
-  m.byte(0x33A0, 0x80, "beam return 2 / explosion 5 (silent)");
+  m.byte(0x2D4E, 23, "bonus life");
+  // The beam that carries the plane to the next era opens with the
+  // stage-clear jingle (tune 1, also the high-score tune).
+  m.byte(0x07A9, 27, "beam start");
+  m.byte(0x27CB, 3, "beam return / explosion 4");
+  m.byte(0x33A0, 7, "beam return 2 / explosion 5");
   m.byte(0x18FA, 27, "high-score tune");
-  m.byte(0x07FE, 0x80, "boss alarm / era explosion (silent)");
+  // From era 2 on this byte is pushed every 32 frames while no missile is
+  // up, and first of all when the player is hit: the rumble loops, so a
+  // push while it plays only restarts its quiet swell, and the burst at
+  // the end of every turn stops it (its first command, 0x86).
+  m.byte(0x07FE, 6, "boss alarm / era explosion");
   // Explosion 1 (0x0C5B) is the high byte of text 5's pointer: the text
-  // lies in page 0x11, so it is effect 17, a long noise decay.
-  m.byte(0x0855, 19, "explosion 2");
-  m.byte(0x1675, 0x80, "explosion 3 (silent)");
-  m.byte(0x3270, 2, "player shot");
-  m.byte(0x273A, 4, "formation arrival");
+  // lies in page 0x15, so it is effect 21, three rolling noise bursts.
+  m.byte(0x0855, 22, "explosion 2");
+  m.byte(0x1675, 2, "explosion 3");
+  m.byte(0x3270, 7, "player shot");
+  m.byte(0x273A, 5, "formation arrival");
   m.byte(0x07A6, 9, "explosion burst");
-  m.byte(0x4CDA, 0x80, "explosion burst 2 (silent)");
-  m.byte(0x4C9F, 11, "plane bullet eras 3-4");
-  m.byte(0x07A2, 11, "plane bullet eras 0-2");
-  m.byte(0x16DE, 3, "falling object released");
-  m.byte(0x07D8, 0x80, "missile launch 1 (silent)");
-  m.byte(0x276B, 10, "missile launch / mine laid");
-  m.byte(0x2D87, 18, "missile or mine hit");
+  m.byte(0x4CDA, 3, "explosion burst 2");
+  m.byte(0x4C9F, 2, "plane bullet eras 3-4");
+  m.byte(0x07A2, 22, "plane bullet eras 0-2");
+  m.byte(0x16DE, 11, "falling object released");
+  m.byte(0x07D8, 2, "missile launch 1");
+  m.byte(0x276B, 7, "missile launch / mine laid");
+  m.byte(0x2D87, 9, "missile or mine hit");
   m.byte(0x49EE, 24, "boss score picture");
   m.byte(0x079B, 25, "rescue collected");
   // The seven-command burst at a boss kill, a death, a stage end and the
@@ -171,11 +184,11 @@ void texts(Image& m) {
       {30, 9, 22, col::kPlain, "STARFALL"},
   };
   // Text 5's page number is also the first explosion sound (0x0C5B):
-  // page 0x11 is effect 17, a long noise decay. Text 20's address low byte
+  // page 0x15 is effect 21, three rolling noise bursts. Text 20's address low byte
   // is also burst command 4 (0x0C78): 0x9D stops music channel 29.
   const std::vector<u8> title = bigTitleCodes(0);
   const std::vector<u8> title2 = bigTitleCodes(1);
-  placeText(m, 5, 0x1100, vid(12, 0), col::kLightBlue, encode(m, "BEST"));
+  placeText(m, 5, 0x1500, vid(12, 0), col::kLightBlue, encode(m, "BEST"));
   placeText(m, 20, 0x119D, vid(8, 5), col::kTitle, title);
   placeText(m, 21, 0x11C0, vid(8, 6), col::kTitle, title2);
   u16 at = 0x1000;

@@ -1,6 +1,7 @@
-// The sound program image (rv7): the four tone periods of effect 1 (a
-// rising C major arpeggio), and two short tunes for the music sequencer:
-// tune 0 at the start of a game, tune 1 when a score enters the table.
+// The sound program image (rv7): the four tone periods of effect 1 (the
+// rattle of debris), and two tunes for the music sequencer:
+// tune 0 at the start of a game, tune 1 when a stage is cleared and when a
+// score enters the table.
 // Music plays on the first sound chip's three channels (slots 1-3); the
 // second chip stays free for effects.
 #include <cmath>
@@ -49,12 +50,19 @@ struct Seq {
 int hi(int midi) { return midi - kHighBase; }
 int lo(int midi) { return midi - kLowBase; }
 
-enum : int { A2 = 45, C3 = 48, E3 = 52, F3 = 53, G3 = 55, A3 = 57,
-             E4 = 64, F4 = 65, G4 = 67, A4 = 69, B4 = 71, C5 = 72, D5 = 74, E5 = 76,
-             F5 = 77, G5 = 79, A5 = 81, C6 = 84 };
+enum : int { A2 = 45, C3 = 48, D3 = 50, E3 = 52, F3 = 53, G3 = 55, A3 = 57, B3 = 59,
+             C4 = 60, D4 = 62, E4 = 64, F4 = 65, G4 = 67, A4 = 69, B4 = 71,
+             C5 = 72, D5 = 74, E5 = 76, F5 = 77, G5 = 79, A5 = 81, B5 = 83, C6 = 84, D6 = 86 };
+
+// Note lengths in tempo periods: sixteenth, eighth, quarter, half, whole.
+enum : int { S = 2, E = 4, Q = 8, H = 16, W = 32 };
 
 struct Voice { int midi; int len; };  // midi 0 = rest
 
+// One channel's sequence. Every note starts at `vol` and, with a slide of
+// -1, loses one volume step every second tempo period: notes are struck
+// and die away instead of holding flat, and a note repeated at the same
+// pitch is heard again because its volume jumps back up.
 Seq voice(u8 table, u8 tempo, u8 vol, u8 slide, bool low, const std::vector<Voice>& notes) {
   Seq s;
   s.table(table);
@@ -69,16 +77,20 @@ Seq voice(u8 table, u8 tempo, u8 vol, u8 slide, bool low, const std::vector<Voic
   return s;
 }
 
+constexpr u8 kDecay = 0xFF;  // volume slide -1
+
 }  // namespace
 
 std::string buildSound(assets::ROMs& r) {
   Image s(r.Sound, "sound image");
-  // Effect 1 plays the byte for (v - 1) AND 3 = 2, 1, 0, 3 in turn:
-  // C5, E5, G5, C6.
-  s.byte(0x0430, static_cast<u8>(period(C5)), "effect 1 period 2");
-  s.byte(0x042F, static_cast<u8>(period(E5)), "effect 1 period 1");
-  s.byte(0x052E, static_cast<u8>(period(G5)), "effect 1 period 0");
-  s.byte(0x0431, static_cast<u8>(period(C6)), "effect 1 period 3");
+  // Effect 1, the debris of a plane shot down, cycles through its four
+  // periods every 16 ticks (the bytes for (v - 1) AND 3 = 2, 1, 0, 3 in
+  // turn): A4, B-flat 4, E-flat 5, D5, two clashing pairs that blur into
+  // a rattle rather than a chord.
+  s.byte(0x0430, static_cast<u8>(period(A4)), "effect 1 period 2");
+  s.byte(0x042F, static_cast<u8>(period(A4 + 1)), "effect 1 period 1");
+  s.byte(0x052E, static_cast<u8>(period(E5 - 1)), "effect 1 period 0");
+  s.byte(0x0431, static_cast<u8>(period(D5)), "effect 1 period 3");
 
   for (int n = 1; n <= 30; ++n) {
     s.word(static_cast<u16>(kNotesHigh + 2 * (n - 1)), period(kHighBase + n), "note table high");
@@ -86,7 +98,8 @@ std::string buildSound(assets::ROMs& r) {
   }
   s.word(0x02CE, kNotesHigh, "note table pointers");
   s.word(0x02D0, kNotesLow, "note table pointers");
-  s.put(0x0366, {36, 44}, "tempos");
+  // Tempo 0: 10 ticks a period (a quarter note 229 ms); tempo 1: 9 ticks.
+  s.put(0x0366, {10, 9}, "tempos");
 
   // Initial channel records: duration and tempo counter 1 (the first tick
   // reads the sequence), the high note table, volume 12, tempo 36.
@@ -99,21 +112,39 @@ std::string buildSound(assets::ROMs& r) {
   // on the next tick) for effects.
   s.put(0x0B2F, {28, 0, 29, 0, 30, 0, 0, 0, 0, 0, 0, 0}, "music slot table");
 
-  // Tune 0: a bright rising fanfare over a walking bass (two bars).
+  // Tune 0, at the start of a game: an eight-bar fanfare in C major
+  // (7.3 s), lead over a held harmony and a walking bass.
   const std::vector<Seq> tune0 = {
-      voice(0, 0, 13, 0xFF, false,
-            {{G4, 2}, {C5, 2}, {E5, 2}, {G5, 2}, {C6, 4}, {G5, 2}, {E5, 2},
-             {F5, 2}, {A5, 2}, {G5, 2}, {E5, 2}, {D5, 2}, {B4, 2}, {C5, 4}}),
-      voice(0, 0, 9, 0xFF, false, {{E4, 4}, {G4, 4}, {C5, 8}, {A4, 4}, {F4, 4}, {G4, 4}, {E4, 4}}),
-      voice(1, 0, 11, 0, true, {{C3, 4}, {G3, 4}, {C3, 4}, {G3, 4}, {F3, 4}, {F3, 4}, {G3, 4}, {C3, 4}}),
+      voice(0, 0, 12, kDecay, false,
+            {{G4, E}, {C5, E}, {E5, E}, {G5, E}, {C6, Q}, {G5, E}, {E5, E},
+             {F5, Q}, {A5, E}, {F5, E}, {D5, H},
+             {E5, E}, {E5, E}, {G5, E}, {C6, E}, {B5, Q}, {G5, Q},
+             {A5, E}, {G5, E}, {F5, E}, {E5, E}, {D5, H},
+             {C5, E}, {E5, E}, {G5, E}, {C6, E}, {D6, Q}, {C6, E}, {B5, E},
+             {A5, E}, {A5, E}, {B5, E}, {C6, E}, {D6, Q}, {B5, Q},
+             {C6, Q}, {G5, E}, {E5, E}, {D5, Q}, {B4, Q},
+             {C6, W}}),
+      voice(0, 0, 9, kDecay, false,
+            {{E4, H}, {G4, H}, {A4, H}, {F4, H}, {G4, H}, {G4, H}, {C5, H}, {B4, H},
+             {E4, H}, {G4, H}, {F4, H}, {G4, H}, {E4, Q}, {G4, Q}, {F4, Q}, {D4, Q}, {E4, W}}),
+      voice(1, 0, 10, kDecay, true,
+            {{C3, Q}, {G3, Q}, {C3, Q}, {G3, Q}, {F3, Q}, {C4, Q}, {F3, Q}, {A3, Q},
+             {C3, Q}, {G3, Q}, {E3, Q}, {G3, Q}, {F3, Q}, {A3, Q}, {G3, Q}, {B3, Q},
+             {C3, Q}, {G3, Q}, {C4, Q}, {G3, Q}, {F3, Q}, {A3, Q}, {G3, Q}, {G3, Q},
+             {C3, Q}, {E3, Q}, {G3, Q}, {G3, Q}, {C3, W}}),
   };
-  // Tune 1: a minor-key flourish that lifts to a long high note.
+  // Tune 1, when a stage is cleared and when a score enters the table: a
+  // four-bar jingle (3.3 s) that climbs to a long high C.
   const std::vector<Seq> tune1 = {
-      voice(0, 1, 13, 0xFF, false,
-            {{E5, 2}, {E5, 2}, {G5, 2}, {A5, 4}, {G5, 2}, {E5, 2}, {C5, 2},
-             {D5, 2}, {E5, 2}, {G5, 2}, {E5, 2}, {A5, 8}}),
-      voice(0, 1, 9, 0xFF, false, {{A4, 4}, {C5, 4}, {E5, 8}, {G4, 8}, {E5, 8}}),
-      voice(1, 1, 11, 0, true, {{A2, 4}, {E3, 4}, {A2, 4}, {E3, 4}, {F3, 4}, {G3, 4}, {A3, 8}}),
+      voice(0, 1, 12, kDecay, false,
+            {{G4, E}, {C5, E}, {E5, E}, {G5, E}, {E5, E}, {G5, E}, {C6, Q},
+             {A5, E}, {A5, E}, {A5, E}, {B5, E}, {C6, Q}, {A5, Q},
+             {G5, E}, {F5, E}, {E5, E}, {D5, E}, {E5, Q}, {G5, Q},
+             {C6, W}}),
+      voice(0, 1, 9, kDecay, false, {{E4, H}, {G4, H}, {F4, H}, {A4, H}, {G4, H}, {B4, H}, {E5, W}}),
+      voice(1, 1, 10, kDecay, true,
+            {{C3, Q}, {G3, Q}, {E3, Q}, {G3, Q}, {F3, Q}, {C4, Q}, {F3, Q}, {A3, Q},
+             {G3, Q}, {D4, Q}, {G3, Q}, {B3, Q}, {C3, W}}),
   };
   u16 at = kSequences;
   const u16 silence = at;

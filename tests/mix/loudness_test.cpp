@@ -1,0 +1,66 @@
+// The open set's mix in long runs: ten minutes of a game flown by the
+// autopilot with 255 lives, and ten minutes of the attract sequence with
+// its demonstrations, never reach full scale. The recordings go to the
+// build folder (mix-wav/) to be listened to and looked at; the figures of
+// each run are printed.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <map>
+
+#include "ear.h"
+
+namespace vantor::mixtest {
+namespace {
+
+using romsettest::autopilot;
+
+const std::string kWavs = VANTOR_BINARY_DIR "/mix-wav";
+constexpr int kTenMinutes = 10 * 60 * 60;
+
+void report(const Ear& e, const char* run) {
+  std::printf("%s: peak %.4f, %ld samples at full scale, %ld above 0.9, RMS %.1f dB\n", run, e.peak, e.clipped, e.loud, e.overallRms());
+  std::map<int, int> seen;
+  for (const Ear::Push& p : e.pushes) ++seen[p.cmd];
+  for (const auto& [cmd, n] : seen)
+    std::printf("  command %3d: %5d pushes, %.1f dB over the half second after\n", cmd, n,
+                e.momentRms(static_cast<std::uint8_t>(cmd), 30));
+}
+
+TEST(Mix, TenMinutesOfAutopilotPlayNeverReachFullScale) {
+  auto e = std::make_unique<Ear>();
+  ASSERT_EQ(e->start(romsettest::kDsw1Lives255), "");
+  mkdir(kWavs.c_str(), 0755);
+  sound::WavStream wav;
+  ASSERT_EQ(wav.Open(kWavs + "/play.wav"), "");
+  e->wav = &wav;
+  ASSERT_TRUE(e->idle(200));
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(e->step(static_cast<std::uint8_t>(0xFF & ~romsettest::kCoin)));
+  ASSERT_TRUE(e->idle(60));
+  ASSERT_TRUE(e->press(romsettest::kStart1));
+  const int from = e->m.frame;
+  while (e->m.frame - from < kTenMinutes) ASSERT_TRUE(e->step(0xFF, autopilot(e->m.g, e->m.frame))) << e->m.g.StopMessage();
+  EXPECT_EQ(wav.Commit(), "");
+  report(*e, "play");
+  EXPECT_GT(e->m.count(game::EventDeath), 3);  // deaths and boss kills are the loud moments
+  EXPECT_GT(e->m.count(game::EventBoss), 1);
+  EXPECT_EQ(e->clipped, 0) << "peak " << e->peak;
+}
+
+TEST(Mix, TenMinutesOfAttractNeverReachFullScale) {
+  auto e = std::make_unique<Ear>();
+  ASSERT_EQ(e->start(), "");  // demonstration sounds on
+  mkdir(kWavs.c_str(), 0755);
+  sound::WavStream wav;
+  ASSERT_EQ(wav.Open(kWavs + "/attract.wav"), "");
+  e->wav = &wav;
+  ASSERT_TRUE(e->idle(kTenMinutes));
+  EXPECT_EQ(wav.Commit(), "");
+  report(*e, "attract");
+  EXPECT_GT(e->pushes.size(), 100u);
+  EXPECT_EQ(e->clipped, 0) << "peak " << e->peak;
+}
+
+}  // namespace
+}  // namespace vantor::mixtest

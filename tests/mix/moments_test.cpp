@@ -1,0 +1,186 @@
+// Every moment of the game that the routines mark with sound bytes from
+// the main image is heard in the open set: each byte pushed once per
+// moment starts an effect or a tune that sounds, and the bytes of one
+// moment start different ones (a repeated byte would only restart the
+// first). Rewards stand out over steady fire. The tunes articulate
+// repeated notes, shape their notes' volume, and the start tune is long.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "assets/roms.h"
+#include "ear.h"
+#include "sound/board.h"
+
+namespace vantor::mixtest {
+namespace {
+
+struct Moment {
+  const char* name;
+  std::vector<std::uint16_t> bytes;  // main image addresses, in push order
+};
+
+// 0x07FE (the alarm) is also pushed every 32 frames from era 2 on; at a
+// death it is the first of the explosion's bytes.
+const std::vector<Moment> kMoments = {
+    {"coin", {0x322E}},
+    {"game start", {0x1767}},
+    {"bonus life", {0x2D4E}},
+    {"stage cleared: beam start", {0x07A9}},
+    {"beam returned", {0x27CB, 0x33A0}},
+    {"high score", {0x18FA}},
+    {"player hit", {0x07FE, 0x0C5B, 0x0855, 0x1675, 0x27CB, 0x33A0}},
+    {"boss destroyed", {0x0C5B, 0x0855, 0x1675, 0x27CB, 0x33A0, 0x49EE, 0x079B}},
+    {"player shot", {0x3270}},
+    {"formation arrives", {0x273A}},
+    {"plane shot down", {0x07A6, 0x4CDA}},
+    {"plane fires, eras 0-2", {0x07A2}},
+    {"plane fires, eras 3-4", {0x4C9F}},
+    {"object dropped", {0x16DE}},
+    {"missile launched", {0x07D8, 0x276B}},
+    {"mine laid", {0x276B}},
+    {"missile, mine or parachute hit", {0x2D87}},
+    {"rescue collected", {0x079B}},
+};
+
+class OpenSetSound : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    roms_ = new assets::ROMs;
+    ASSERT_EQ(assets::Load(romsettest::kOpenSet, *roms_), "");
+  }
+  static void TearDownTestSuite() {
+    delete roms_;
+    roms_ = nullptr;
+  }
+  // RMS (dB) of the first `seconds` of a command on a fresh synthesizer,
+  // or over a background of commands restarted every `every` frames.
+  static double rms(std::vector<std::uint8_t> cmds, double seconds, std::uint8_t background = 0, int every = 6) {
+    sound::Synth s(roms_->Sound, sound::kWavRate);
+    std::array<float, 2 * kTick> buf{};
+    double sq = 0;
+    const int frames = static_cast<int>(seconds * 60);
+    for (int f = 0; f < frames; ++f) {
+      if (background && f % every == 0) s.Command(background);
+      if (f < static_cast<int>(cmds.size())) s.Command(cmds[static_cast<std::size_t>(f)]);
+      s.Render(buf.data(), kTick);
+      for (int i = 0; i < kTick; ++i) sq += static_cast<double>(buf[2 * i]) * buf[2 * i];
+    }
+    return dB(std::sqrt(sq / (static_cast<double>(frames) * kTick)));
+  }
+  static std::uint8_t mainByte(std::uint16_t a) { return roms_->Main[a]; }
+  static assets::ROMs* roms_;
+};
+assets::ROMs* OpenSetSound::roms_ = nullptr;
+
+TEST_F(OpenSetSound, EveryMomentSoundsAndItsBytesStartDifferentSounds) {
+  for (const Moment& m : kMoments) {
+    std::set<std::uint8_t> seen;
+    for (std::uint16_t a : m.bytes) {
+      const std::uint8_t c = mainByte(a);
+      EXPECT_TRUE(c >= 1 && c <= 27) << m.name << ": byte at " << std::hex << a << " is " << int{c};
+      EXPECT_TRUE(seen.insert(c).second) << m.name << ": command " << int{c} << " twice";
+      if (c >= 1 && c <= 27) EXPECT_GT(rms({c}, 0.5), -45.0) << m.name << ": command " << int{c} << " is silent";
+    }
+  }
+}
+
+TEST_F(OpenSetSound, RewardsStandOutOverSteadyFire) {
+  const std::uint8_t shot = mainByte(0x3270);
+  const double fire = rms({}, 1.0, shot);
+  for (std::uint16_t a : {0x2D4E, 0x079B, 0x49EE}) {
+    const std::uint8_t c = mainByte(a);
+    EXPECT_GT(rms({c}, 1.0, shot) - fire, 6.0) << "reward at " << std::hex << a << " (command " << std::dec << int{c} << ")";
+  }
+  // The shot is heard ten times a second: it stays well below the plane
+  // explosion it leads to.
+  EXPECT_LT(fire, rms({mainByte(0x07A6), mainByte(0x4CDA)}, 1.0) - 6.0);
+}
+
+// A tune played on a bare board: per music slot, the period and volume of
+// its channel after every tick, until every music slot has ended.
+struct Played {
+  std::array<std::vector<std::pair<int, int>>, 3> ch;  // (period, volume) per tick
+  int ticks = 0;
+};
+
+Played play(const assets::ROMs& roms, std::uint8_t tune) {
+  sound::Board b(roms.Sound);
+  b.reset();
+  b.Command(tune);
+  Played p;
+  for (int t = 0; t < 100000; ++t) {
+    b.Tick();
+    bool music = false;
+    for (int i = 0; i < 3; ++i) {
+      const auto& r = b.Reg[0];
+      p.ch[static_cast<std::size_t>(i)].push_back({r[2 * i] | (r[2 * i + 1] & 0x0F) << 8, r[8 + i]});
+      music |= b.RAM()[2 * i] >= 28 || b.RAM()[2 * i] == tune;
+    }
+    p.ticks = t + 1;
+    if (t > 2 && !music) break;
+  }
+  return p;
+}
+
+TEST_F(OpenSetSound, TunesStrikeEveryNoteAndTheStartTuneIsLong) {
+  for (std::uint8_t tune : {mainByte(0x1767), mainByte(0x07A9)}) {
+    const Played p = play(*roms_, tune);
+    for (std::size_t i = 0; i < 3; ++i) {
+      const auto& c = p.ch[i];
+      // A note is struck when its volume jumps up; a held pitch whose
+      // volume never rises again is one note, however many the data has.
+      int strikes = 0, longest = 0, held = 0, steps = 0;
+      for (std::size_t t = 1; t < c.size(); ++t) {
+        if (c[t].second > c[t - 1].second) ++strikes;
+        steps += c[t].second < c[t - 1].second;
+        held = c[t].first == c[t - 1].first && c[t].second <= c[t - 1].second && c[t].second > 0 ? held + 1 : 0;
+        longest = std::max(longest, held);
+      }
+      EXPECT_GE(strikes, 6) << "tune " << int{tune} << " channel " << i;
+      EXPECT_GE(steps, 2 * strikes) << "notes hold a flat volume, tune " << int{tune} << " channel " << i;
+      // No note is held longer than a whole bar (32 periods of 10 ticks).
+      EXPECT_LE(longest, 330) << "tune " << int{tune} << " channel " << i;
+    }
+    if (tune == mainByte(0x1767)) EXPECT_GE(p.ticks / 349.565, 6.0);
+  }
+}
+
+// Wherever a channel's sequence plays the same note twice in a row, the
+// second is struck: the volume steps back up while the period stays.
+TEST_F(OpenSetSound, RepeatedNotesAreStruckAgain) {
+  for (std::uint8_t tune : {mainByte(0x1767), mainByte(0x07A9)}) {
+    const Played p = play(*roms_, tune);
+    for (std::size_t i = 0; i < 3; ++i) {
+      // The repeats the data asks for (a rest between two notes parts them).
+      int written = 0, last = -1;
+      std::uint16_t q = static_cast<std::uint16_t>(roms_->Sound[0x0B6E + 10 * (tune - 26) + 2 * i] |
+                                                   roms_->Sound[0x0B6F + 10 * (tune - 26) + 2 * i] << 8);
+      for (int n = 0; n < 1000 && q < 0x1000; ++n) {
+        const std::uint8_t g = roms_->Sound[q];
+        if ((g & 0x1F) == 31) {
+          if ((g >> 5) == 4 || (g >> 5) == 5 || (g >> 5) == 7) break;
+          ASSERT_NE(g >> 5, 6) << "jumps are not followed here";
+          q = static_cast<std::uint16_t>(q + 2);
+          if ((g >> 5) == 0) last = -1;
+          continue;
+        }
+        written += (g & 0x1F) != 0 && (g & 0x1F) == last;
+        last = g & 0x1F;
+        ++q;
+      }
+      int heard = 0;
+      const auto& c = p.ch[i];
+      for (std::size_t t = 1; t < c.size(); ++t) heard += c[t].first == c[t - 1].first && c[t].second > c[t - 1].second;
+      EXPECT_GE(heard, written) << "tune " << int{tune} << " channel " << i;
+      if (tune == mainByte(0x1767) && i == 0) EXPECT_GE(written, 2);  // the lead's repeated E5 and A5
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vantor::mixtest
