@@ -1,0 +1,139 @@
+// vantor in a page: the application on the browser backend, with the
+// settings folder in the browser's persistent storage, the ROM set a player
+// dropped on the page (kept there too) or else the embedded open set, and
+// the calls the page's script makes (automation for tests, checking a
+// dropped ROM set, saving before the page goes away).
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "assets/roms.h"
+#include "headless/feeder.h"
+#include "headless/keyscript.h"
+#include "headless/trace.h"
+#include "platform/web/host.h"
+
+namespace {
+
+// Where page.js mounts the browser's storage before main runs.
+constexpr const char* kConfigDir = "/vantor";
+constexpr const char* kStoredROM = "/romset/ravlin.zip";
+
+// Everything the page's calls reach; page.js holds its address.
+struct Page {
+  vantor::platform::web::Host host;
+  std::unique_ptr<vantor::app::App> app;
+  std::unique_ptr<vantor::headless::KeyScript> script;
+  std::unique_ptr<vantor::headless::Feeder> feeder;
+  std::array<std::uint8_t, vantor::headless::kTraceRecord> record{};
+  std::string text;  // the latest text a call returned
+};
+
+bool regularFile(const char* path) {
+  struct stat st {};
+  return ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+EM_JS(int, pageFlag, (const char* name), {
+  return new URLSearchParams(location.search).has(UTF8ToString(name)) ? 1 : 0;
+});
+EM_JS(void, pageFatal, (const char* msg, int storedROM), {
+  Module.vantorPage.fatal(UTF8ToString(msg), storedROM !== 0);
+});
+EM_JS(void, pageEnded, (), { Module.vantorPage.ended(); });
+EM_JS(void, pageReady, (Page* page, int storedROM), { Module.vantorPage.ready(page, storedROM !== 0); });
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int vantor_frame(Page* p) { return p->host.Ticks(); }
+
+EMSCRIPTEN_KEEPALIVE void vantor_pause(Page* p, int on) { p->host.SetPaused(on != 0); }
+
+EMSCRIPTEN_KEEPALIVE int vantor_paused(Page* p) { return p->host.Paused() ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE int vantor_focused(Page* p) { return p->host.Focused() ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE int vantor_step(Page* p, int n) { return p->host.Step(n) ? 1 : 0; }
+
+// Installs a key script for the ticks that follow; its frames count from
+// power-on. Returns the parser's message, empty when the script is good
+// (a bad script changes nothing).
+EMSCRIPTEN_KEEPALIVE const char* vantor_run_script(Page* p, const char* text) {
+  auto ks = std::make_unique<vantor::headless::KeyScript>();
+  p->text = vantor::headless::ParseKeyScript(text, *ks);
+  if (!p->text.empty()) return p->text.c_str();
+  p->script = std::move(ks);
+  p->feeder = std::make_unique<vantor::headless::Feeder>(*p->script);
+  p->host.scripted = [p](int tick, vantor::platform::headless::Input& in) { p->feeder->Apply(tick, in); };
+  return p->text.c_str();
+}
+
+// The trace record of the machine as the latest tick left it.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* vantor_state(Page* p) {
+  vantor::headless::TraceRecord(*p->app->g, p->record);
+  return p->record.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* vantor_pixels(Page* p) {
+  return p->host.Screen().Pixels().data();
+}
+EMSCRIPTEN_KEEPALIVE int vantor_pixels_width(Page* p) { return p->host.Screen().Width(); }
+EMSCRIPTEN_KEEPALIVE int vantor_pixels_height(Page* p) { return p->host.Screen().Height(); }
+
+// The latest tick's samples (16-bit stereo) and the frames made so far.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* vantor_audio(Page* p) { return p->host.TickAudio().data(); }
+EMSCRIPTEN_KEEPALIVE int vantor_audio_bytes(Page* p) { return static_cast<int>(p->host.TickAudio().size()); }
+EMSCRIPTEN_KEEPALIVE double vantor_audio_frames(Page* p) { return static_cast<double>(p->host.AudioFrames()); }
+
+EMSCRIPTEN_KEEPALIVE void vantor_integer_scaling(Page* p, int on) { p->host.SetIntegerScaling(on != 0); }
+
+// Checks a ROM set archive with the loader the game starts with; `name`
+// is what the player knows the file as. Empty when it is good.
+EMSCRIPTEN_KEEPALIVE const char* vantor_check_romset(Page* p, const char* path, const char* name) {
+  vantor::assets::ROMs roms;
+  const std::string e = vantor::assets::Load(path, roms);
+  p->text = e.empty() ? std::string() : "loading " + std::string(name) + ": " + e;
+  return p->text.c_str();
+}
+
+// The page is going away: save what a normal end would save.
+EMSCRIPTEN_KEEPALIVE void vantor_save(Page* p) {
+  if (p->app && p->app->tr) p->app->saveStats();
+}
+
+}  // extern "C"
+
+int main() {
+  // The page lives as long as the tab: nothing here is ever destroyed.
+  auto* p = new Page;
+  const bool stored = regularFile(kStoredROM);
+  vantor::app::StartOptions o;
+  if (stored) o.args.push_back(kStoredROM);
+  if (pageFlag("classic")) o.args.push_back("-classic");
+  o.userConfig = false;
+  o.configDir = kConfigDir;
+  p->app = std::make_unique<vantor::app::App>(p->host);
+  if (auto e = p->app->Start(o); !e.empty()) {
+    pageFatal(e.c_str(), stored ? 1 : 0);
+    return 0;
+  }
+  p->host.onEnd = [p, stored](const std::string& e) {
+    if (e.empty()) {
+      p->app->saveStats();
+      pageEnded();
+    } else {
+      pageFatal(e.c_str(), stored ? 1 : 0);
+    }
+  };
+  // With ?test the machine waits at tick 0 until the automation says.
+  if (pageFlag("test")) p->host.SetPaused(true);
+  pageReady(p, stored ? 1 : 0);
+  p->app->Run();  // never returns: the browser's loop drives the game
+  return 0;
+}
