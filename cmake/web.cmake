@@ -10,10 +10,11 @@ set(page ${CMAKE_SOURCE_DIR}/src/web/page)
 set(site ${CMAKE_BINARY_DIR}/site)
 set_target_properties(vantor-web PROPERTIES OUTPUT_NAME index SUFFIX ".html"
   RUNTIME_OUTPUT_DIRECTORY ${site}
-  LINK_DEPENDS "${page}/index.html;${page}/page.js")
+  LINK_DEPENDS "${page}/index.html;${page}/page.js;${page}/worklet.js")
 target_link_options(vantor-web PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
-  -sEXPORTED_FUNCTIONS=_main -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,stringToUTF8,lengthBytesUTF8
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,stringToUTF8,lengthBytesUTF8,stackSave,stackAlloc,stackRestore
   -sMINIFY_HTML=0 -lidbfs.js
   --shell-file ${page}/index.html --pre-js ${page}/page.js)
 add_custom_command(TARGET vantor-web POST_BUILD

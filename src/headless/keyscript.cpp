@@ -1,7 +1,10 @@
 #include "headless/keyscript.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace vantor::headless {
 
@@ -19,10 +22,35 @@ bool parseInt(std::string_view s, int& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
+// A decimal number: an optional '-', digits with an optional fraction, an
+// optional exponent. Converted with strtod (every standard library the
+// program is built with has it, correctly rounded).
 bool parseNum(std::string_view s, double& out) {
-  if (s.empty()) return false;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+  std::size_t i = 0, digits = 0;
+  auto run = [&] {
+    std::size_t n = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++n;
+    return n;
+  };
+  if (i < s.size() && s[i] == '-') ++i;
+  digits += run();
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    digits += run();
+  }
+  if (digits == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (run() == 0) return false;
+  }
+  if (i != s.size()) return false;
+  const std::string text(s);
+  errno = 0;
+  const double v = std::strtod(text.c_str(), nullptr);
+  if (!std::isfinite(v) || (errno == ERANGE && v == 0)) return false;
+  out = v;
+  return true;
 }
 
 std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }

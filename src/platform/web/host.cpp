@@ -22,8 +22,8 @@ EM_JS(double, pageCanvasWidth, (), { return Module.canvas.getBoundingClientRect(
 EM_JS(double, pageCanvasHeight, (), { return Module.canvas.getBoundingClientRect().height; });
 
 constexpr const char* kCanvas = "#canvas";
-constexpr const char* kWindow = EMSCRIPTEN_EVENT_TARGET_WINDOW;
-constexpr const char* kDocument = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
+const char* const kWindow = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+const char* const kDocument = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
 
 // Keys the browser acts on that the game uses or that would lose the game
 // (F5 reloads): the page keeps their default action away while it has the
