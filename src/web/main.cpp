@@ -112,6 +112,9 @@ EMSCRIPTEN_KEEPALIVE void vantor_save(Page* p) {
 int main() {
   // The page lives as long as the tab: nothing here is ever destroyed.
   auto* p = new Page;
+  // The runtime starts with a umask that masks every permission; files are
+  // made as a desktop session makes them.
+  ::umask(022);
   const bool stored = regularFile(kStoredROM);
   vantor::app::StartOptions o;
   if (stored) o.args.push_back(kStoredROM);

@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <cstring>
+#include <string_view>
 
 namespace vantor::platform::web {
 
@@ -25,14 +26,20 @@ constexpr const char* kCanvas = "#canvas";
 const char* const kWindow = EMSCRIPTEN_EVENT_TARGET_WINDOW;
 const char* const kDocument = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
 
-// Keys the browser acts on that the game uses or that would lose the game
-// (F5 reloads): the page keeps their default action away while it has the
-// focus. Escape is left to the browser, which leaves full screen with it.
-bool taken(const char* code, bool known) {
-  if (std::strcmp(code, "Escape") == 0) return false;
-  if (known) return true;
-  return std::strcmp(code, "F5") == 0 || std::strcmp(code, "F1") == 0 ||
-         std::strcmp(code, "Backspace") == 0;
+// Keys with a browser action that the game uses or that would lose the
+// game (F5 reloads, F3 and F6 move the focus away, Space and the arrows
+// scroll): the page keeps their default action while it has the focus.
+// Escape is left to the browser, which leaves full screen with it; every
+// other key keeps its browser meaning (F12, the letters, ...).
+constexpr std::string_view kTaken[] = {
+    "F1", "F3", "F4", "F5", "F6", "F11", "Backspace", "Tab", "Space", "Enter",
+    "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "PageUp", "PageDown", "Home", "End",
+};
+
+bool taken(std::string_view code) {
+  for (std::string_view t : kTaken)
+    if (t == code) return true;
+  return false;
 }
 
 Host* self(void* p) { return static_cast<Host*>(p); }
@@ -115,7 +122,7 @@ bool Host::KeyEvent(const char* code, bool down, bool modifiers) {
     if (down) downSince_[static_cast<int>(k)] = true;
     held_[static_cast<int>(k)] = down;
   }
-  return !modifiers && taken(code, known);
+  return !modifiers && taken(code);
 }
 
 Cursor Host::toLogical(double cssX, double cssY) const {

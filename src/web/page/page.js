@@ -295,6 +295,7 @@
     focused: function () { return Module._vantor_focused(page) !== 0; },
     integerScaling: function (on) { Module._vantor_integer_scaling(page, on ? 1 : 0); },
     sync: sync,
+    save: function () { Module._vantor_save(page); },
     loadROM: loadROM,
     useOpenSet: useOpenSet,
     readSetting: function (name) {

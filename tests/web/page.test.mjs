@@ -1,0 +1,272 @@
+// The page as a player uses it: real key presses, the clock, settings and
+// statistics kept across a reload, ROM sets dropped or picked, sound after
+// the first gesture, the keys the page takes and the pause when it loses
+// the focus.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import * as s from './support.mjs';
+
+// Work RAM cells, as offsets into the trace record (work RAM comes first).
+const kHeading = 0x002;
+const kCredits = 0x186;
+
+let server, browser;
+before(async () => {
+  server = await s.serve();
+  browser = await s.launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+async function withPage(query, fn) {
+  const p = await s.open(browser, server.url, query);
+  try {
+    await fn(p.page, p);
+    assert.deepEqual(p.foreign, [], 'the page asked another host');
+    assert.deepEqual(p.errors, []);
+  } finally {
+    await p.ctx.close();
+  }
+}
+
+const cell = (page, off) => page.evaluate((o) => vantor.state()[o], off);
+const waitCell = (page, off, pred, timeout = 10000) =>
+  page.waitForFunction(({ o, f }) => eval(f)(vantor.state()[o]), { o: off, f: pred.toString() }, { timeout });
+
+test('real key presses: a coin adds a credit, a start starts a game, a turn turns', async () => {
+  await withPage('?test', async (page) => {
+    await page.evaluate(() => { vantor.resume(); });
+    await page.locator('#canvas').click();  // the page has the focus and the sound starts
+    assert.equal(await cell(page, kCredits), 0);
+    await page.keyboard.down('5');
+    await page.waitForTimeout(150);
+    await page.keyboard.up('5');
+    await waitCell(page, kCredits, (v) => v === 1);
+    // The arcade waits a moment after a coin before it takes a start.
+    await page.waitForTimeout(1500);
+    const before = await page.evaluate(() => vantor.frame());
+    await page.keyboard.down('1');
+    await page.waitForTimeout(150);
+    await page.keyboard.up('1');
+    await waitCell(page, kCredits, (v) => v === 0);
+    assert.ok((await page.evaluate(() => vantor.frame())) > before);
+    // Once the plane flies, holding a turn key changes its heading.
+    await page.waitForTimeout(4000);
+    const h0 = await cell(page, kHeading);
+    await page.keyboard.down('ArrowLeft');
+    await page.waitForTimeout(700);
+    await page.keyboard.up('ArrowLeft');
+    assert.notEqual(await cell(page, kHeading), h0, 'the heading did not change');
+  });
+});
+
+test('the page runs 60 ticks a second, and a stall is not made up for', async () => {
+  await withPage('?test', async (page) => {
+    const rate = await page.evaluate(async () => {
+      vantor.resume();
+      await new Promise((r) => setTimeout(r, 300));
+      const f0 = vantor.frame(), t0 = performance.now();
+      await new Promise((r) => setTimeout(r, 3000));
+      return (vantor.frame() - f0) * 1000 / (performance.now() - t0);
+    });
+    assert.ok(Math.abs(rate - 60) <= 3, `${rate} ticks a second`);
+    // A second without animation frames (a busy or hidden page) is
+    // followed by a few ticks at most, not by sixty at once.
+    const burst = await page.evaluate(async () => {
+      const f0 = vantor.frame();
+      const end = performance.now() + 1000;
+      while (performance.now() < end) {}
+      await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+      return vantor.frame() - f0;
+    });
+    assert.ok(burst <= 12, `${burst} ticks after the stall`);
+    // Paused, the machine stays where it is.
+    const still = await page.evaluate(async () => {
+      vantor.pause();
+      const f0 = vantor.frame();
+      await new Promise((r) => setTimeout(r, 500));
+      return vantor.frame() - f0;
+    });
+    assert.equal(still, 0);
+  });
+});
+
+test('losing the focus pauses the game, getting it back resumes it', async () => {
+  await withPage('', async (page) => {
+    await page.locator('#canvas').click();
+    await page.waitForFunction(() => vantor.frame() > 10);
+    const stopped = await page.evaluate(async () => {
+      window.dispatchEvent(new FocusEvent('blur'));
+      await new Promise((r) => setTimeout(r, 100));
+      const f0 = vantor.frame();
+      await new Promise((r) => setTimeout(r, 500));
+      return { ticks: vantor.frame() - f0, focused: vantor.focused() };
+    });
+    assert.deepEqual(stopped, { ticks: 0, focused: false });
+    await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
+    const f1 = await page.evaluate(() => vantor.frame());
+    await page.waitForFunction((f) => vantor.frame() > f + 10, f1);
+  });
+});
+
+test('the page takes the keys the browser would act on, except Escape', async () => {
+  await withPage('?test', async (page) => {
+    await page.locator('#canvas').click();
+    await page.evaluate(() => {
+      window.seen = {};
+      window.addEventListener('keydown', (e) => { window.seen[e.code] = e.defaultPrevented; });
+    });
+    const keys = { F5: true, F1: true, F11: true, Tab: true, Backspace: true, Space: true, ArrowDown: true,
+                   ArrowUp: true, Escape: false, F12: false, KeyQ: false };
+    for (const k of Object.keys(keys)) await page.keyboard.press(k === 'KeyQ' ? 'q' : k);
+    assert.deepEqual(await page.evaluate(() => window.seen), keys);
+  });
+});
+
+test('a DIP change survives a reload', async () => {
+  const ctx = await browser.newContext();
+  try {
+    // Open the DIP screen, click switch 1 of SW1, close the screen.
+    const script = '0 -\n10 Tab\n12 -\n20 Mouse=25,54,Click\n22 -\n30 Tab\n32 -\n';
+    let p = await s.open(browser, server.url, '?test', ctx);
+    const first = await p.page.evaluate(async (sc) => {
+      vantor.runScript(sc);
+      vantor.step(40);
+      await vantor.sync();
+      return vantor.readSetting('dips.json');
+    }, script);
+    assert.ok(first, 'no dips.json');
+    assert.notDeepEqual(JSON.parse(first), { DSW0: 255, DSW1: 75 });
+    await p.page.close();
+    p = await s.open(browser, server.url, '?test', ctx);
+    // After the reload the file is there and the machine reads it: the DIP
+    // screen opened at the same tick shows the changed item.
+    const again = await p.page.evaluate(() => vantor.readSetting('dips.json'));
+    assert.equal(again, first);
+    const view = async (pg, sc) => pg.evaluate((x) => {
+      vantor.runScript(x);
+      vantor.step(25);
+      return Array.from(vantor.pixels().data);
+    }, sc);
+    const reloaded = await view(p.page, '0 -\n10 Tab\n12 -\n');
+    await p.page.close();
+    const fresh = await s.open(browser, server.url, '?test');
+    const unchanged = await view(fresh.page, '0 -\n10 Tab\n12 -\n');
+    await fresh.ctx.close();
+    const native = s.runNative(['--frames=25', '--screenshot=24:dip.png',
+      `--dsw0=${JSON.parse(first).DSW0.toString(16)}`, `--dsw1=${JSON.parse(first).DSW1.toString(16)}`],
+      '0 -\n10 Tab\n12 -\n');
+    const png = s.readPNG(path.join(native, 'dip.png'));
+    fs.rmSync(native, { recursive: true, force: true });
+    assert.deepEqual(reloaded, Array.from(png.data), 'the reloaded page does not show the saved switches');
+    assert.notDeepEqual(unchanged, reloaded);
+  } finally {
+    await ctx.close();
+  }
+});
+
+test('statistics count a game played in the page, and keep it across a reload', async () => {
+  const ctx = await browser.newContext();
+  try {
+    let p = await s.open(browser, server.url, '?test', ctx);
+    const text = await p.page.evaluate(async () => {
+      vantor.runScript('0 -\n10 Digit5\n14 -\n200 Digit1\n204 -\n');
+      vantor.step(700);  // the statistics are saved every 600 ticks
+      await vantor.sync();
+      return vantor.readSetting('stats.json');
+    });
+    assert.equal(JSON.parse(text).Life.Games, 1);
+    await p.page.reload();
+    await p.page.waitForFunction(() => window.vantor && window.vantor.ready);
+    assert.equal(JSON.parse(await p.page.evaluate(() => vantor.readSetting('stats.json'))).Life.Games, 1);
+  } finally {
+    await ctx.close();
+  }
+});
+
+// The loader's message for a file, as the native runner prints it (after
+// its date and time), run in the file's folder.
+function nativeMessage(dir, name) {
+  try {
+    execFileSync(s.headless, [name, '--frames=1'], { cwd: dir, stdio: ['ignore', 'ignore', 'pipe'] });
+  } catch (e) {
+    return String(e.stderr).trim().split('\n')[0].replace(/^\S+ \S+ /, '');
+  }
+  return '';
+}
+
+test('a damaged ROM set shows the loader\'s message and the game goes on with the open set', async () => {
+  const dir = fs.mkdtempSync(path.join(s.root, 'build-web/damaged-'));
+  const zip = fs.readFileSync(s.romset);
+  const damaged = [
+    { name: 'junk.zip', bytes: Buffer.from('this is not a zip archive at all, just text') },
+    { name: 'cut.zip', bytes: zip.subarray(0, zip.length - 30) },
+    { name: 'empty.zip', bytes: Buffer.alloc(0) },
+  ];
+  try {
+    for (const [i, d] of damaged.entries()) {
+      const file = path.join(dir, d.name);
+      fs.writeFileSync(file, d.bytes);
+      const want = nativeMessage(dir, d.name);
+      assert.match(want, /^loading /);
+      await withPage('?test', async (page) => {
+        await page.evaluate(() => { vantor.runScript('0 -\n10 Digit5\n14 -\n'); vantor.step(5); });
+        if (i % 2 === 0) {
+          await page.setInputFiles('#romfile', file);  // picked with the file chooser
+        } else {
+          await page.evaluate(({ name, bytes }) => {  // dropped on the page
+            const dt = new DataTransfer();
+            dt.items.add(new File([new Uint8Array(bytes)], name));
+            window.dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+          }, { name: d.name, bytes: Array.from(d.bytes) });
+        }
+        await page.waitForFunction(() => document.getElementById('message').textContent !== '');
+        assert.equal(await page.textContent('#message'), want);
+        const after = await page.evaluate(() => { vantor.step(30); return [vantor.frame(), vantor.state()[0x186]]; });
+        assert.deepEqual(after, [35, 1], 'the game did not go on');
+        assert.equal(await page.textContent('#romname'), 'ROM set: the open set');
+      });
+    }
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('a good ROM set is kept for the next visit, and the open set is a click away', async () => {
+  const ctx = await browser.newContext();
+  try {
+    const p = await s.open(browser, server.url, '?test', ctx);
+    await Promise.all([
+      p.page.waitForEvent('load'),
+      p.page.setInputFiles('#romfile', { name: 'mine.zip', mimeType: 'application/zip',
+                                          buffer: fs.readFileSync(s.romset) }),
+    ]);
+    await p.page.waitForFunction(() => window.vantor && window.vantor.ready);
+    assert.equal(await p.page.textContent('#romname'), 'ROM set: mine.zip (kept in this browser)');
+    await Promise.all([p.page.waitForEvent('load'), p.page.click('#openset')]);
+    await p.page.waitForFunction(() => window.vantor && window.vantor.ready);
+    assert.equal(await p.page.textContent('#romname'), 'ROM set: the open set');
+  } finally {
+    await ctx.close();
+  }
+});
+
+test('sound: a notice until the first key press, then the audio context runs at 48 kHz and plays', async () => {
+  await withPage('', async (page) => {
+    assert.equal(await page.evaluate(() => vantor.audioState().context), 'none');
+    assert.ok(await page.isVisible('#notice'));
+    await page.locator('#canvas').focus();
+    await page.keyboard.press('Shift');
+    await page.waitForFunction(() => vantor.audioState().played > 4800, null, { timeout: 10000 });
+    const a = await page.evaluate(() => vantor.audioState());
+    assert.equal(a.context, 'running');
+    assert.equal(a.rate, 48000);
+    assert.ok(await page.evaluate(() => vantor.audioFrames()) > 0);
+    assert.ok(!(await page.isVisible('#notice')));
+  });
+});
