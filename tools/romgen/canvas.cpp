@@ -108,6 +108,11 @@ void storeSprite(assets::ROMs& r, int code, const Canvas& pic, std::uint8_t attr
   }
 }
 
+void storePair(assets::ROMs& r, const Canvas& pic, int left, int right, std::uint8_t attr) {
+  storeSprite(r, left, pic.crop(0, 0, 16, 16), attr);
+  storeSprite(r, right, pic.crop(16, 0, 16, 16), attr);
+}
+
 void storeTile(assets::ROMs& r, int code, const TilePic& pic, std::uint8_t attr) {
   const std::size_t base = static_cast<std::size_t>(16 * code);
   for (int i = 0; i < 16; ++i) r.Chars[base + static_cast<std::size_t>(i)] = 0;

@@ -58,6 +58,8 @@ std::vector<Vec> place(const std::vector<Vec>& shape, double angle, double scale
 void storeSprite(assets::ROMs& r, int code, const Canvas& pic, std::uint8_t attr);
 // Packs an 8 x 8 picture (screen terms) as tile `code` of bank 0 or 1, so
 // that it shows upright when drawn with mirror bits 6-7 of `attr`.
+// Packs a 32 x 16 picture as two sprites side by side (left, right).
+void storePair(assets::ROMs& r, const Canvas& pic, int left, int right, std::uint8_t attr);
 void storeTile(assets::ROMs& r, int code, const TilePic& pic, std::uint8_t attr = 0);
 TilePic tileOf(const Canvas& c, int x, int y);
 

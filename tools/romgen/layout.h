@@ -124,6 +124,8 @@ std::string buildMain(assets::ROMs& r);
 std::string buildSound(assets::ROMs& r);
 std::string buildChars(assets::ROMs& r);
 std::string buildSprites(assets::ROMs& r);
+// The stage bosses, the saucer and the bomber (part of buildSprites).
+void buildBigPictures(assets::ROMs& r);
 std::string buildColours(assets::ROMs& r);
 
 // Tile code of a text character (letters, digits, space and punctuation);

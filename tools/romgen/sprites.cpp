@@ -156,100 +156,6 @@ void planes(assets::ROMs& r) {
 
 // -------------------------------------------------------------- big ones
 
-// A 32 x 16 craft facing right (or left), split into its two sprites.
-void storePair(assets::ROMs& r, const Canvas& c, int left, int right, std::uint8_t attr) {
-  storeSprite(r, left, c.crop(0, 0, 16, 16), attr);
-  storeSprite(r, right, c.crop(16, 0, 16, 16), attr);
-}
-
-void smoke(Canvas& c, unsigned seed, int n) {
-  unsigned x = seed;
-  for (int i = 0; i < n; ++i) {
-    x = x * 1103515245u + 12345u;
-    const double px = 4 + (x >> 8) % 24, py = 3 + (x >> 12) % 10;
-    c.circle(px, py, 1.3, 1);
-  }
-}
-
-std::vector<Part> bossShape(int era, bool frameB) {
-  switch (era) {
-    case 0:
-      return {
-          {{{4, -1}, {4, -7.6}, {-2, -7.6}, {-2, -1}}, 2, true},
-          {{{-10, -1}, {-11, -4.5}, {-14, -4.5}, {-14, -1}}, 2, true},
-          {{{13, 0}, {11, -3}, {-14, -1.6}, {-14, 1.6}, {11, 3}}, 2, false},
-          {{{3, -4}, {3, -6.5}, {0, -6.5}, {0, -4}}, 3, true},
-          {{{9, -1.2}, {5, -1.2}, {5, 1.2}, {9, 1.2}}, 3, false},
-          {frameB ? Shape{{15, -6}, {14, -6}, {14, 6}, {15, 6}} : Shape{{15, -1.5}, {13.5, -1.5}, {13.5, 1.5}, {15, 1.5}}, 3, false},
-      };
-    case 1:
-      return {
-          {{{6, -1.5}, {-4, -7.6}, {-7, -7.6}, {-3, -1.5}}, 2, true},
-          {{{-10, -1}, {-13, -5}, {-14.5, -5}, {-13, -1}}, 2, true},
-          {{{14, 0}, {10, -2.6}, {-14, -1.4}, {-14, 1.4}, {10, 2.6}}, 2, false},
-          {{{3, -3.8}, {-2, -3.8}, {-2, -5.8}, {3, -5.8}}, 3, true},
-          {{{-2, -4.1}, {frameB ? -6.5 : -5.0, -4.8}, {-2, -5.5}}, 3, true},
-      };
-    case 2:
-      return {
-          {{{8, -1}, {-10, -7.6}, {-13, -7.6}, {-10, -1}}, 2, true},
-          {{{15, 0}, {9, -2.2}, {-13, -2.2}, {-13, 2.2}, {9, 2.2}}, 2, false},
-          {{{-6, -5.2}, {-12, -7.2}, {-10, -5.2}}, 3, true},
-          {{{7, -1}, {2, -1}, {2, 1}, {7, 1}}, 3, false},
-          {{{-13, -1.4}, {frameB ? -16 : -14.5, 0}, {-13, 1.4}}, 3, false},
-      };
-    default:
-      return {
-          {{{10, 0}, {3, -3}, {-8, -7.6}, {-12, -7.4}, {-7, -3}, {-12, 0}}, 2, true},
-          {{{8, -1}, {2, -2.5}, {2, 0}}, 3, true},
-          {{{-6, -5.6}, {-10.5, -7.2}, {-9, -5.6}}, 3, true},
-          {{{-9, -1.6}, {frameB ? -13.5 : -12, -2.2}, {-9, -2.8}}, 3, true},
-      };
-  }
-}
-
-void bosses(assets::ROMs& r) {
-  for (int e = 0; e < 4; ++e) {
-    const int b = spr::kBoss + 6 * e;
-    const std::uint8_t attr = 0x40;  // facing right; f with bit 7 mirrors it
-    for (int dmg = 0; dmg < 2; ++dmg) {
-      for (int f = 0; f < 2; ++f) {
-        Canvas c = drawShip(bossShape(e, f == 1), 0.0, 1.0, 32, 16, {16, 8});
-        if (dmg) smoke(c, 31u + static_cast<unsigned>(e), 7);
-        // Left half is the tail (e code), right half the nose (d code).
-        storeSprite(r, b + 3 * dmg + f, c.crop(16, 0, 16, 16), attr);
-        if (f == 0) storeSprite(r, b + 3 * dmg + 2, c.crop(0, 0, 16, 16), attr);
-      }
-    }
-  }
-  // Era 4: a saucer, symmetric, lights chasing between two frames.
-  for (int f = 0; f < 2; ++f) {
-    Canvas c(32, 16);
-    c.ellipse(16, 9, 15, 4.6, 2);
-    c.ellipse(16, 6, 7, 4.5, 3);
-    c.ellipse(16, 10.5, 12, 1.6, 1);
-    for (int i = 0; i < 6; ++i) c.circle(4.5 + 4.6 * i, 10.5, 1.0, ((i + f) % 2) ? 3 : 1);
-    c.outline(1);
-    storePair(r, c, spr::kBoss4 + 2 * f, spr::kBoss4 + 2 * f + 1, 0x70);
-  }
-  // Era 1 bomber, facing left as stored; damage n = 3 (fresh) to 0.
-  for (int n = 3; n >= 0; --n) {
-    for (int p = 0; p < 2; ++p) {
-      const std::vector<Part> shape = {
-          {{{5, -1.5}, {2, -7.6}, {-2, -7.6}, {-3, -1.5}}, 2, true},
-          {{{-10, -1}, {-12, -5.5}, {-14.5, -5.5}, {-13.5, -1}}, 2, true},
-          {{{14.5, 0}, {12, -3.4}, {-14, -2}, {-14, 2}, {12, 3.4}}, 2, false},
-          {{{3, -3.6}, {-1, -3.6}, {-1, -5.6}, {3, -5.6}}, 3, true},
-          {p ? Shape{{4.2, -1.5}, {3.5, -1.5}, {3.5, -7.6}, {4.2, -7.6}} : Shape{{4.6, -4}, {3.6, -4}, {3.6, -5.2}, {4.6, -5.2}}, 3, true},
-      };
-      Canvas c = drawShip(shape, kPi, 1.0, 32, 16, {16, 8});
-      if (n < 3) smoke(c, 77u + static_cast<unsigned>(n), 3 * (3 - n));
-      const int code = 172 - 4 * n + 2 * p;
-      storePair(r, c, code, code + 1, 0x6D);
-    }
-  }
-}
-
 // --------------------------------------------------------- explosions
 
 void burst(Canvas& c, double cx, double cy, double scale, int f) {
@@ -459,7 +365,7 @@ void clouds(assets::ROMs& r) {
 std::string buildSprites(assets::ROMs& r) {
   r.Sprites.fill(0);
   planes(r);
-  bosses(r);
+  buildBigPictures(r);
   explosions(r);
   weapons(r);
   scores(r);
