@@ -246,15 +246,7 @@ constexpr Art kFlame = {
     "..1..",
 };
 
-Canvas big(const Art& a) {
-  Canvas c(32, 16);
-  for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 32 && a[static_cast<std::size_t>(y)][x] != '\0'; ++x) {
-      const char ch = a[static_cast<std::size_t>(y)][x];
-      if (ch >= '1' && ch <= '3') c.set(x, y, static_cast<std::uint8_t>(ch - '0'));
-    }
-  return c;
-}
+Canvas big(const Art& a) { return fromText(a, 32); }
 
 // Flames at each spot (top left of the stamp), only over the picture.
 void burn(Canvas& c, const std::vector<std::pair<int, int>>& spots) {

@@ -69,15 +69,18 @@ Canvas Canvas::crop(int x0, int y0, int w, int h) const {
   return c;
 }
 
-Canvas fromText(std::initializer_list<const char*> rows, int w, int h) {
+Canvas fromText(const char* const* rows, int n, int w, int h) {
   Canvas c(w, h);
-  int y = 0;
-  for (const char* row : rows) {
+  for (int y = 0; y < n; ++y) {
+    const char* row = rows[y];
     for (int x = 0; row[x] != '\0'; ++x)
       if (row[x] >= '1' && row[x] <= '3') c.set(x, y, static_cast<std::uint8_t>(row[x] - '0'));
-    ++y;
   }
   return c;
+}
+
+Canvas fromText(std::initializer_list<const char*> rows, int w, int h) {
+  return fromText(rows.begin(), static_cast<int>(rows.size()), w, h);
 }
 
 std::vector<Vec> place(const std::vector<Vec>& shape, double angle, double scale, Vec c) {

@@ -49,6 +49,11 @@ class Canvas {
 // outline, '2' body, '3' highlight. Rows may differ in length; the canvas
 // is w x h with the art at its top left.
 Canvas fromText(std::initializer_list<const char*> rows, int w = 16, int h = 16);
+Canvas fromText(const char* const* rows, int n, int w, int h);
+template <std::size_t N>
+Canvas fromText(const std::array<const char*, N>& rows, int w) {
+  return fromText(rows.data(), static_cast<int>(N), w, static_cast<int>(N));
+}
 
 // Points rotated by `angle` radians about the origin, scaled and moved to c.
 std::vector<Vec> place(const std::vector<Vec>& shape, double angle, double scale, Vec c);

@@ -7,6 +7,7 @@
 
 #include "romgen/art.h"
 #include "romgen/canvas.h"
+#include "romgen/explosions.h"
 #include "romgen/font.h"
 #include "romgen/layout.h"
 #include "romgen/tables.h"
@@ -204,45 +205,7 @@ ExplosionArt explosionArt() {
   ExplosionArt art;
   // Five 48 x 40 pictures (x to the right, y down), centred on the plane.
   std::vector<Canvas> pics;
-  auto ragged = [](Canvas& c, double rad, double wob, std::uint8_t v, double phase) {
-    for (int y = 0; y < 40; ++y) {
-      for (int x = 0; x < 48; ++x) {
-        const double dx = x + 0.5 - 24, dy = y + 0.5 - 20;
-        const double a = std::atan2(dy, dx);
-        const double rr = rad * (1.0 + wob * std::sin(5 * a + phase) + 0.6 * wob * std::sin(9 * a + 1.7 + phase));
-        if (dx * dx + dy * dy <= rr * rr) c.set(x, y, v);
-      }
-    }
-  };
-  {
-    Canvas c(48, 40);
-    ragged(c, 9, 0.10, 1, 0.0);
-    ragged(c, 7, 0.08, 2, 0.3);
-    ragged(c, 4.5, 0.0, 3, 0.0);
-    pics.push_back(c);
-  }
-  {
-    Canvas c(48, 40);
-    ragged(c, 14, 0.14, 1, 0.5);
-    ragged(c, 11, 0.12, 2, 0.9);
-    ragged(c, 7, 0.10, 3, 0.2);
-    pics.push_back(c);
-  }
-  {
-    Canvas c(48, 40);
-    ragged(c, 18.5, 0.16, 1, 1.1);
-    ragged(c, 15, 0.15, 2, 1.6);
-    ragged(c, 9.5, 0.14, 3, 0.7);
-    pics.push_back(c);
-  }
-  {
-    Canvas c(48, 40);
-    ragged(c, 19.5, 0.18, 1, 2.0);
-    ragged(c, 16.5, 0.16, 2, 2.6);
-    ragged(c, 12, 0.20, 0, 1.3);   // the fireball opens into a ring
-    ragged(c, 7, 0.25, 1, 0.4);
-    pics.push_back(c);
-  }
+  for (const Pic40& p : kPlayerBlast) pics.push_back(fromText(p, 48));
   // The fifth picture is the last one drawn (state 131), and nothing
   // erases it: a turn after a lost life in the same era starts without a
   // wipe. It is empty, so the explosion fades out to the sky.

@@ -8,6 +8,7 @@
 
 #include "romgen/art.h"
 #include "romgen/canvas.h"
+#include "romgen/explosions.h"
 #include "romgen/layout.h"
 
 namespace romgen {
@@ -158,46 +159,13 @@ void planes(assets::ROMs& r) {
 
 // --------------------------------------------------------- explosions
 
-void burst(Canvas& c, double cx, double cy, double scale, int f) {
-  // Frames 0-7: flash, fireball, ring, smoke.
-  const double rads[8] = {2.5, 4.0, 5.5, 6.6, 7.2, 7.4, 7.0, 6.4};
-  const double R = rads[f] * scale;
-  if (f <= 3) {
-    c.circle(cx, cy, R, 1);
-    c.circle(cx, cy, R * 0.75, 2);
-    c.circle(cx, cy, R * (f == 0 ? 0.7 : 0.45), 3);
-  } else if (f <= 5) {
-    c.circle(cx, cy, R, 1);
-    c.circle(cx, cy, R * 0.8, 2);
-    c.circle(cx, cy, R * (f == 4 ? 0.45 : 0.6), 0);
-    c.circle(cx, cy, R * 0.25, f == 4 ? 3 : 1);
-  } else {
-    unsigned x = 5u + static_cast<unsigned>(f);
-    for (int i = 0; i < 9; ++i) {
-      x = x * 1103515245u + 12345u;
-      const double a = ((x >> 8) % 628) / 100.0;
-      const double d = R * (0.4 + ((x >> 16) % 60) / 100.0);
-      c.circle(cx + d * std::cos(a), cy + d * std::sin(a), (f == 6 ? 1.6 : 1.1) * scale, f == 6 && i % 3 == 0 ? 2 : 1);
-    }
-  }
-}
-
 void explosions(assets::ROMs& r) {
-  for (int f = 0; f < 8; ++f) {
-    Canvas c(16, 16);
-    burst(c, 8, 8, 1.0, f);
-    storeSprite(r, spr::kExpl + f, c, 60);
-    Canvas b(32, 16);
-    burst(b, 11, 8, 1.05, f);
-    burst(b, 21, 8, 1.05, (f + 1) % 8 == 0 ? 7 : f);
-    storePair(r, b, spr::kBigExpl + 2 * f, spr::kBigExpl + 2 * f + 1, 61);
+  for (std::size_t f = 0; f < 8; ++f) {
+    storeSprite(r, spr::kExpl + static_cast<int>(f), fromText(kPlaneBlast[f], 16), 60);
+    storePair(r, fromText(kBossBlast[f], 32), spr::kBigExpl + 2 * static_cast<int>(f), spr::kBigExpl + 2 * static_cast<int>(f) + 1, 61);
   }
-  // Small bursts (spare, the same bloom at half size).
-  for (int f = 0; f < 5; ++f) {
-    Canvas c(16, 16);
-    burst(c, 8, 8, 0.6, f + 2);
-    storeSprite(r, spr::kSmallBurst + f, c, 0x40);
-  }
+  // Small bursts (spare): the plane's fire and smoke frames.
+  for (int f = 0; f < 5; ++f) storeSprite(r, spr::kSmallBurst + f, fromText(kPlaneBlast[static_cast<std::size_t>(f + 2)], 16), 0x40);
 }
 
 // ------------------------------------------------------------- weapons
