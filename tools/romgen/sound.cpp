@@ -1,5 +1,5 @@
-// The sound program image (rv7): the four tone periods of effect 1 (the
-// rattle of debris), and two tunes for the music sequencer:
+// The sound program image (rv7): the four tone periods of effect 1 (a
+// rattle), and two tunes for the music sequencer:
 // tune 0 at the start of a game, tune 1 when a stage is cleared and when a
 // score enters the table.
 // Music plays on the first sound chip's three channels (slots 1-3); the
@@ -83,10 +83,10 @@ constexpr u8 kDecay = 0xFF;  // volume slide -1
 
 std::string buildSound(assets::ROMs& r) {
   Image s(r.Sound, "sound image");
-  // Effect 1, the debris of a plane shot down, cycles through its four
-  // periods every 16 ticks (the bytes for (v - 1) AND 3 = 2, 1, 0, 3 in
-  // turn): A4, B-flat 4, E-flat 5, D5, two clashing pairs that blur into
-  // a rattle rather than a chord.
+  // Effect 1 (no moment of the open set plays it at present) cycles
+  // through its four periods every 16 ticks (the bytes for (v - 1) AND 3
+  // = 2, 1, 0, 3 in turn): A4, B-flat 4, E-flat 5, D5, two clashing pairs
+  // that blur into a rattle rather than a chord.
   s.byte(0x0430, static_cast<u8>(period(A4)), "effect 1 period 2");
   s.byte(0x042F, static_cast<u8>(period(A4 + 1)), "effect 1 period 1");
   s.byte(0x052E, static_cast<u8>(period(E5 - 1)), "effect 1 period 0");
