@@ -29,6 +29,7 @@ std::string App::Start(const StartOptions& o) {
     noticeMsg = n;
     notice = kNoticeFrames;
   }
+  newcomer.name(controls);
 
   // 1-3. Find and load the ROM set.
   romPath = findROM(o.args);
@@ -218,6 +219,7 @@ Result App::Update() {
 
   if (!g->Frame()) return Result::Error(g->StopMessage());
   tr->Frame();
+  newcomer.watch(*g, tr->Playing);
   if (trFrames < 600) ++trFrames;
   if (trFrames >= 600 && tr->Dirty) {
     trFrames = 0;

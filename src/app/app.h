@@ -13,6 +13,7 @@
 
 #include "app/controls.h"
 #include "app/controlscreen.h"
+#include "app/newcomer.h"
 #include "app/options.h"
 #include "app/padlogic.h"
 #include "assets/roms.h"
@@ -107,6 +108,7 @@ class App final : public platform::GameObject {
 
   // ---- Fields (all touched on the loop thread only) ----
   Controls controls;  // the mapping in use
+  Newcomer newcomer;  // the coin and start hint until the first credit
   // This tick's inputs: the program's actions from the keyboard and the
   // pads together; the game inputs (Coin to Fire) from the keyboard only,
   // the pads reach the ports through padTracker's own rules.
@@ -167,8 +169,10 @@ class App final : public platform::GameObject {
   void toggleLayout();
   void soundHandOff();
   void bindEvents();
-  void drawNotice(std::span<std::uint8_t> img, int w, int h, int x, int y);
-  void drawDebug(platform::Image& out) const;
+  // The notice while one runs, else `hint` (may be empty), at (x, y).
+  void drawNotice(std::span<std::uint8_t> img, int w, int h, int x, int y,
+                  std::string_view hint = {});
+  void drawDebug(platform::Image& out, int x, int y) const;
   // The machine runs with every input released (a settings screen is open).
   platform::Result idleFrame();
   void say(const std::string& msg);    // the notice line

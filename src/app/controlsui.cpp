@@ -14,6 +14,7 @@ void App::openControls() {
 
 void App::saveControls() {
   WriteControls(controls, options.controls, options.pad);
+  newcomer.name(controls);
   saveOptions();
 }
 
@@ -48,10 +49,10 @@ void App::updateControls(const padState& s) {
     else if (right) ctl.move(1, 0);
     if (justPressed(Key::Enter) || justPressed(Key::Space) || edge(padbtn::A)) o = ctl.activate(controls);
     const platform::Cursor c = host_.CursorPosition();
-    const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);
+    const int x = platform::Pixel(c.x), y = platform::Pixel(c.y);
     if (o == Outcome::Nothing && host_.MouseLeftPressDuration() == 1) o = ctl.click(x, y, controls);
     for (const platform::Touch& t : host_.JustPressedTouches())
-      if (o == Outcome::Nothing) o = ctl.click(static_cast<int>(t.x), static_cast<int>(t.y), controls);
+      if (o == Outcome::Nothing) o = ctl.click(platform::Pixel(t.x), platform::Pixel(t.y), controls);
   }
   ctlButtons = s.buttons;
   if (o == Outcome::Changed) saveControls();

@@ -54,11 +54,11 @@ void App::dipOpenInput(const padState& s) {
   hoverBtn = false;
   if (!landscape || tr->Playing) return;
   const platform::Cursor c = host_.CursorPosition();
-  const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);
+  const int x = platform::Pixel(c.x), y = platform::Pixel(c.y);
   hoverBtn = x >= kDipBtnX && x < kDipBtnX + kDipBtnW && y >= kDipBtnY && y < kDipBtnY + kDipBtnH;
   if (hoverBtn && host_.MouseLeftPressDuration() == 1) openDips(false);
   for (const platform::Touch& t : host_.JustPressedTouches()) {
-    const int tx = static_cast<int>(t.x), ty = static_cast<int>(t.y);
+    const int tx = platform::Pixel(t.x), ty = platform::Pixel(t.y);
     if (tx >= kDipBtnX && tx < kDipBtnX + kDipBtnW && ty >= kDipBtnY && ty < kDipBtnY + kDipBtnH)
       openDips(false);
   }
@@ -70,7 +70,7 @@ void App::updateDips(const padState& s) {
     return;
   }
   const platform::Cursor c = host_.CursorPosition();
-  const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);
+  const int x = platform::Pixel(c.x), y = platform::Pixel(c.y);
   if (x != dipMX || y != dipMY) {
     dipMX = x;
     dipMY = y;
@@ -78,7 +78,7 @@ void App::updateDips(const padState& s) {
   }
   if (host_.MouseLeftPressDuration() == 1) dip->ClickAt(x, y);
   for (const platform::Touch& t : host_.JustPressedTouches())
-    dip->ClickAt(static_cast<int>(t.x), static_cast<int>(t.y));
+    dip->ClickAt(platform::Pixel(t.x), platform::Pixel(t.y));
   if (justPressed(Key::ArrowLeft) || justPressed(Key::ArrowUp) || (s.left && !prevNav[0]) ||
       (s.up && !prevNav[2])) {
     dip->Move(-1);

@@ -11,12 +11,26 @@
 
 namespace vantor::app {
 
-void App::drawNotice(std::span<std::uint8_t> img, int w, int h, int x, int y) {
-  if (notice < 1) return;
-  --notice;
+// Where the notice line and the debug overlay go in each layout: on the
+// play area, clear of every score, label and credit text (the upright
+// screen keeps them in its top 32 and bottom 8 lines, the wide layout in
+// its side panels).
+constexpr int kNoticeX = 84, kNoticeY = 207;                // wide: under the picture's play area
+constexpr int kPortraitNoticeX = 2, kPortraitNoticeY = 34;  // upright: below the top rows
+constexpr int kDebugX = 82, kDebugY = 2;                    // wide: top of the picture
+constexpr int kPortraitDebugX = 2, kPortraitDebugY = 236;   // upright: above the bottom row
+constexpr int kScreenNoticeX = 4, kScreenNoticeY = 207;     // DIP and CONTROLS screens
+
+void App::drawNotice(std::span<std::uint8_t> img, int w, int h, int x, int y, std::string_view hint) {
+  std::string_view msg = hint;
+  if (notice > 0) {
+    --notice;
+    msg = noticeMsg;
+  }
+  if (msg.empty()) return;
   const video::Image im(img, w, h);
-  stats::DrawText(im, x + 1, y + 1, noticeMsg, 0, 0, 0, 255, 1);
-  stats::DrawText(im, x, y, noticeMsg, 255, 255, 73, 255, 1);
+  stats::DrawText(im, x + 1, y + 1, msg, 0, 0, 0, 255, 1);
+  stats::DrawText(im, x, y, msg, 255, 255, 73, 255, 1);
 }
 
 // Inputs of port 1 (a letter while pressed) and the player's heading at
@@ -36,37 +50,37 @@ std::string App::debugText() const {
   return std::string(debugLine(text));
 }
 
-void App::drawDebug(platform::Image& out) const {
+void App::drawDebug(platform::Image& out, int x, int y) const {
   if (!debug) return;
   std::array<char, 64> text;
-  platform::DebugPrint(out, debugLine(text), 2, 2);
+  platform::DebugPrint(out, debugLine(text), x, y);
 }
 
 void App::Draw(platform::Image& out) {
   const video::Image frame(land, kLandscape.w, kLandscape.h);
   if (ctl.Open) {
     ctl.Draw(frame, controls);
-    drawNotice(land, kLandscape.w, kLandscape.h, 4, 207);
+    drawNotice(land, kLandscape.w, kLandscape.h, kScreenNoticeX, kScreenNoticeY);
     landIm.ReplacePixels(land);
     out.DrawImage(landIm);
-    drawDebug(out);
+    drawDebug(out, kDebugX, kDebugY);
     return;
   }
   if (dip->Open) {
     dip->Frames = static_cast<int>(frames % 1200000000);  // keeps the blink phase
     dip->Draw(frame);
-    drawNotice(land, kLandscape.w, kLandscape.h, 4, 207);
+    drawNotice(land, kLandscape.w, kLandscape.h, kScreenNoticeX, kScreenNoticeY);
     landIm.ReplacePixels(land);
     out.DrawImage(landIm);
-    drawDebug(out);
+    drawDebug(out, kDebugX, kDebugY);
     return;
   }
   if (!landscape) {
     r->Draw(*g, rgba);
-    drawNotice(rgba, kPortrait.w, kPortrait.h, 2, 2);
+    drawNotice(rgba, kPortrait.w, kPortrait.h, kPortraitNoticeX, kPortraitNoticeY, newcomer.text(*g));
     screen.ReplacePixels(rgba);
     out.DrawImage(screen);
-    drawDebug(out);
+    drawDebug(out, kPortraitDebugX, kPortraitDebugY);
     return;
   }
   // The picture, shared HUD and both player panels composed in one pass
@@ -76,10 +90,10 @@ void App::Draw(platform::Image& out) {
   r->DrawLandscape(*g, land);
   if (plus) stats::DrawPanels(frame, *tr);
   dip->DrawButton(frame, dipui::Rect{kDipBtnX, kDipBtnY, kDipBtnW, kDipBtnH}, hoverBtn, tr->Playing);
-  drawNotice(land, kLandscape.w, kLandscape.h, 84, 207);
+  drawNotice(land, kLandscape.w, kLandscape.h, kNoticeX, kNoticeY, newcomer.text(*g));
   landIm.ReplacePixels(land);
   out.DrawImage(landIm);
-  drawDebug(out);
+  drawDebug(out, kDebugX, kDebugY);
 }
 
 }  // namespace vantor::app

@@ -53,6 +53,8 @@ bool parseNum(std::string_view s, double& out) {
   return true;
 }
 
+constexpr double kMaxX = 384, kMaxY = 256;
+
 std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 }  // namespace
@@ -124,6 +126,11 @@ std::string ParseKeyScript(std::string_view text, KeyScript& out) {
           if (i + 1 >= toks.size() || !parseNum(t.substr(6), x) || !parseNum(toks[i + 1], y))
             return where + "want " + std::string(t.substr(0, 6)) + "x,y in " + quoted(t);
           ++i;
+          // The largest logical screen is 384 wide and 256 high; a position
+          // more than a screen away from it is a typing error.
+          if (x < -kMaxX || x > 2 * kMaxX || y < -kMaxY || y > 2 * kMaxY)
+            return where + std::string(t.substr(0, 5)) + " position must lie within -384..768, -256..512 in " +
+                   quoted(std::string(t) + "," + std::string(toks[i]));
           if (mouse) {
             kl.held.mouse = true;
             kl.held.mx = x;

@@ -6,7 +6,8 @@
 //                  single letter or digit ("Z", "5")
 //   Pad.N          standard gamepad button N (0-16) of the one script pad
 //   Pad.LX=v       left stick X (-1..1), Pad.LY=v left stick Y
-//   Mouse=x,y      cursor at logical (x, y); the cursor stays there
+//   Mouse=x,y      cursor at logical (x, y); the cursor stays there; x in
+//                  -384..768 and y in -256..512 (a screen beyond the edges)
 //   Click          left mouse button
 //   Touch=x,y      a finger at (x, y); it begins on the first frame held
 #pragma once

@@ -54,6 +54,16 @@ struct Cursor {
   double x = 0, y = 0;
 };
 
+// A logical coordinate as a whole pixel, truncated toward zero like a
+// cast; values beyond a million pixels are held there and NaN counts as
+// -1, so that no position from any backend overflows the conversion.
+constexpr int Pixel(double v) {
+  if (!(v == v)) return -1;
+  if (v > 1e6) return 1000000;
+  if (v < -1e6) return -1000000;
+  return static_cast<int>(v);
+}
+
 // The audio player's sample source: fills p with 16-bit little-endian
 // stereo frames and returns the number of bytes written (a multiple of 4).
 // Called on the audio thread.

@@ -26,7 +26,7 @@ TEST(Draw, NoticeSitsWhereEachLayoutPutsIt) {
     int w, h, x, y;
   } cases[] = {
       {"landscape", {}, 384, 216, 84, 207},
-      {"portrait", {Key::L}, 224, 256, 2, 2},
+      {"portrait", {Key::L}, 224, 256, 2, 34},  // below the score rows
       {"dip screen", {Key::Tab}, 384, 216, 4, 207},
   };
   for (const Case& c : cases) {
@@ -73,14 +73,15 @@ TEST(Draw, DebugOverlayTextNamesPressedInputsAndTheHeading) {
 TEST(Draw, DebugOverlayShowsOnlyAfterF3) {
   Rig rig;
   ASSERT_EQ(rig.start({"-classic"}), "");
+  // Upright, the overlay sits above the bottom row with the credits.
   rig.tick();
-  EXPECT_FALSE(hasColour(rig.host.Screen(), 2, 2, 150, 8, 255, 255, 255));
+  EXPECT_FALSE(hasColour(rig.host.Screen(), 2, 236, 150, 8, 255, 255, 255));
   rig.tick({Key::F3});
   rig.tick({Key::Z});
-  EXPECT_TRUE(hasColour(rig.host.Screen(), 2, 2, 150, 8, 255, 255, 255));
+  EXPECT_TRUE(hasColour(rig.host.Screen(), 2, 236, 150, 8, 255, 255, 255));
   EXPECT_EQ(rig.a->in1, 0xEF);
   rig.tick({Key::F3});
-  EXPECT_FALSE(hasColour(rig.host.Screen(), 2, 2, 150, 8, 255, 255, 255));
+  EXPECT_FALSE(hasColour(rig.host.Screen(), 2, 236, 150, 8, 255, 255, 255));
 }
 
 }  // namespace

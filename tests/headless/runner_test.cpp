@@ -90,12 +90,22 @@ TEST(KeyScript, MalformedLinesNameTheirLineNumber) {
       {"1 Pad.17\n", "line 1: gamepad button must be 0-16 in \"Pad.17\""},
       {"1 Pad.LY=1.5\n", "line 1: stick value must be -1..1 in \"Pad.LY=1.5\""},
       {"1 Mouse=3\n", "line 1: want Mouse=x,y in \"Mouse=3\""},
+      {"1 Mouse=769,0\n", "line 1: Mouse position must lie within -384..768, -256..512 in \"Mouse=769,0\""},
+      {"1 Touch=0,-256.5\n", "line 1: Touch position must lie within -384..768, -256..512 in \"Touch=0,-256.5\""},
+      {"1 Touch=1e300,5\n", "line 1: Touch position must lie within -384..768, -256..512 in \"Touch=1e300,5\""},
       {"1 z\n", "line 1: unknown key \"z\""},
   };
   for (const Case& c : cases) {
     KeyScript ks;
     EXPECT_EQ(ParseKeyScript(c.text, ks), c.error) << c.text;
   }
+}
+
+TEST(KeyScript, PositionsUpToAScreenBeyondTheEdgesAreAccepted) {
+  KeyScript ks;
+  ASSERT_EQ(ParseKeyScript("0 Mouse=-384,512,Touch=768,-256\n", ks), "");
+  EXPECT_DOUBLE_EQ(ks.At(0).mx, -384);
+  EXPECT_DOUBLE_EQ(ks.At(0).ty, -256);
 }
 
 TEST(Options, ParsesEveryOption) {
