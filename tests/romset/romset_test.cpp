@@ -588,3 +588,37 @@ TEST_F(OpenSet, PlaneShotsBulletsAndBossesStandOutAgainstEverySky) {
 
 }  // namespace
 }  // namespace vantor::romsettest
+
+namespace vantor::romsettest {
+namespace {
+
+// Score pictures: every lit pixel of a digit sits inside the outline (no
+// lit pixel next to a clear one or at the edge of the picture), so no
+// digit loses its edge against the sky.
+TEST_F(OpenSet, ScorePicturesAreOutlinedAllRound) {
+  const auto sprites = assets::DecodeSprites(*roms_);
+  // Screen terms (column u, row v) of sprite code at the score attribute
+  // 108: bit 6 set, bit 7 clear, so row u of the picture is 15 - u.
+  auto pixel = [&](const std::vector<int>& codes, int u, int v) {
+    const int n = static_cast<int>(codes.size());
+    if (u < 0 || v < 0 || u >= 16 * n || v >= 16) return -1;
+    const int code = codes[static_cast<std::size_t>(u / 16)];
+    return static_cast<int>(sprites[static_cast<std::size_t>(code)][static_cast<std::size_t>(15 - u % 16)][static_cast<std::size_t>(v)]);
+  };
+  const std::vector<std::vector<int>> pictures = {{132}, {133}, {134}, {135}, {143}, {252}, {250, 251}, {253, 254}};
+  for (const auto& pic : pictures) {
+    int lit = 0;
+    for (int v = 0; v < 16; ++v)
+      for (int u = 0; u < 16 * static_cast<int>(pic.size()); ++u) {
+        if (pixel(pic, u, v) < 2) continue;
+        ++lit;
+        for (int dv = -1; dv <= 1; ++dv)
+          for (int du = -1; du <= 1; ++du)
+            EXPECT_GT(pixel(pic, u + du, v + dv), 0) << "picture " << pic[0] << " at " << u << "," << v;
+      }
+    EXPECT_GT(lit, 10) << "picture " << pic[0];
+  }
+}
+
+}  // namespace
+}  // namespace vantor::romsettest

@@ -225,27 +225,43 @@ void weapons(assets::ROMs& r) {
 
 // ------------------------------------------------------ score pictures
 
-// 3 x 5 digits.
-constexpr const char* kDigits3x5[10] = {
-    "###" "# #" "# #" "# #" "###", " # " "## " " # " " # " "###", "###" "  #" "###" "#  " "###",
-    "###" "  #" "###" "  #" "###", "# #" "# #" "###" "  #" "  #", "###" "#  " "###" "  #" "###",
-    "###" "#  " "###" "# #" "###", "###" "  #" " # " " # " " # ", "###" "# #" "###" "# #" "###",
-    "###" "# #" "###" "  #" "###"};
+// Digits 3 x 5 (the 1 one pixel wide), lit yellow on top and orange
+// below, inside a black outline that also closes round the corners.
+constexpr const char* kDigits[10][5] = {
+    {"###", "#.#", "#.#", "#.#", "###"}, {"#", "#", "#", "#", "#"},           {"###", "..#", "###", "#..", "###"},
+    {"###", "..#", "###", "..#", "###"}, {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "###", "..#", "###"},
+    {"###", "#..", "###", "#.#", "###"}, {"###", "..#", ".#.", ".#.", ".#."}, {"###", "#.#", "###", "#.#", "###"},
+    {"###", "#.#", "###", "..#", "###"}};
+
+// Two-pixel 2 and 3, for four digits in one sprite with the outline kept.
+constexpr const char* kNarrow[2][5] = {{"##", ".#", "##", "#.", "##"}, {"##", ".#", "##", ".#", "##"}};
 
 Canvas scoreText(const std::string& s, int w) {
+  int total = -1;
+  for (char ch : s) total += (ch == '1' ? 1 : 3) + 1;
+  const bool narrow = total + 2 > w;
+  auto width = [&](char ch) { return ch == '1' ? 1 : narrow && (ch == '2' || ch == '3') ? 2 : 3; };
+  auto glyphRow = [&](char ch, int y) {
+    return width(ch) == 2 ? kNarrow[ch - '2'][y] : kDigits[ch - '0'][y];
+  };
+  total = -1;
+  for (char ch : s) total += width(ch) + 1;
   Canvas c(w, 16);
-  const int width = static_cast<int>(s.size()) * 4 - 1;
-  const int x0 = (w - width) / 2;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const int d = s[i] - '0';
+  int x = (w - total + 1) / 2;
+  for (char ch : s) {
     for (int y = 0; y < 5; ++y)
-      for (int x = 0; x < 3; ++x)
-        if (kDigits3x5[d][3 * y + x] == '#') {
-          c.set(x0 + 4 * static_cast<int>(i) + x, 5 + y, 3);
-          c.set(x0 + 4 * static_cast<int>(i) + x, 6 + y, c.at(x0 + 4 * static_cast<int>(i) + x, 6 + y) ? 3 : 2);
-        }
+      for (int i = 0; i < width(ch); ++i)
+        if (glyphRow(ch, y)[i] == '#') c.set(x + i, 5 + y, y < 2 ? 3 : 2);
+    x += width(ch) + 1;
   }
-  c.outline(1);
+  const Canvas src = c;
+  for (int y = 0; y < 16; ++y)
+    for (int px = 0; px < w; ++px) {
+      if (src.at(px, y)) continue;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (src.at(px + dx, y + dy)) c.set(px, y, 1);
+    }
   return c;
 }
 
