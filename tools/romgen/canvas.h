@@ -45,6 +45,10 @@ class Canvas {
   std::vector<std::uint8_t> px_;
 };
 
+// Text art pictures of 16 and 40 rows.
+using Pic16 = std::array<const char*, 16>;
+using Pic40 = std::array<const char*, 40>;
+
 // A picture from text art, one string per row: '.' or ' ' is clear, '1'
 // outline, '2' body, '3' highlight. Rows may differ in length; the canvas
 // is w x h with the art at its top left.

@@ -4,10 +4,9 @@
 
 #include <array>
 
-namespace romgen {
+#include "romgen/canvas.h"
 
-using Pic16 = std::array<const char*, 16>;
-using Pic40 = std::array<const char*, 40>;
+namespace romgen {
 
 extern const std::array<Pic16, 8> kPlaneBlast;
 extern const std::array<Pic16, 8> kBossBlast;

@@ -51,7 +51,10 @@ constexpr std::uint8_t kBlank = 0xF1;    // blank, for the beam's blank steps
 namespace spr {
 constexpr std::uint8_t kTitle = 4;          // 4-7: title formation (fixed)
 constexpr std::uint8_t kPlayer = 8;         // 8-16: player, nine headings of a quarter turn
-constexpr std::uint8_t kCloud = 17;         // 17-31: cloud pieces
+constexpr std::uint8_t kCloud = 17;         // 17-24: era 0 cloud pieces
+constexpr std::uint8_t kCloudNight = 25;    // 25-31: era 4 wisps, stars and moon
+// Cloud pieces of eras 0-3, eight each (184-207 for eras 1-3).
+constexpr std::uint8_t kCloudEra[4] = {kCloud, 184, 192, 200};
 constexpr std::uint8_t kEra01 = 32;         // 32-63: eras 0 and 1, two frames each
 constexpr std::uint8_t kEra4Bullet = 64;    // 64-71 (fixed)
 constexpr std::uint8_t kSmallBurst = 72;    // 72-76: small bursts

@@ -295,20 +295,16 @@ void eras(Image& m) {
     for (int i = 0; i < 8; ++i) rec.push_back(static_cast<u8>(tile::kProgress + 2 + i));
     m.put(static_cast<u16>(0x087C + 10 * e), rec, "progress tiles");
   }
-  // Clouds: codes per era for sprites 16-23.
-  const u8 c = spr::kCloud;
-  const u8 clouds[5][8] = {
-      {c, static_cast<u8>(c + 1), static_cast<u8>(c + 2), static_cast<u8>(c + 3), static_cast<u8>(c + 4),
-       static_cast<u8>(c + 5), static_cast<u8>(c + 6), static_cast<u8>(c + 7)},
-      {static_cast<u8>(c + 8), static_cast<u8>(c + 9), static_cast<u8>(c + 10), static_cast<u8>(c + 5),
-       static_cast<u8>(c + 6), static_cast<u8>(c + 3), static_cast<u8>(c + 4), static_cast<u8>(c + 7)},
-      {static_cast<u8>(c + 8), static_cast<u8>(c + 9), static_cast<u8>(c + 10), static_cast<u8>(c + 3),
-       static_cast<u8>(c + 4), static_cast<u8>(c + 5), static_cast<u8>(c + 6), static_cast<u8>(c + 7)},
-      {static_cast<u8>(c + 8), static_cast<u8>(c + 9), static_cast<u8>(c + 10), static_cast<u8>(c + 5),
-       static_cast<u8>(c + 6), static_cast<u8>(c + 5), static_cast<u8>(c + 6), static_cast<u8>(c + 7)},
-      {static_cast<u8>(c + 11), static_cast<u8>(c + 12), static_cast<u8>(c + 11), static_cast<u8>(c + 12),
-       static_cast<u8>(c + 13), static_cast<u8>(c + 14), static_cast<u8>(c + 13), static_cast<u8>(c + 14)},
-  };
+  // Clouds: codes per era for sprites 16-23. Eras 0-3 use their own eight
+  // pieces in order; era 4 two wisps, the star field, stars, the moon once
+  // and stars again.
+  u8 clouds[5][8];
+  for (int e = 0; e < 4; ++e)
+    for (int i = 0; i < 8; ++i) clouds[e][i] = static_cast<u8>(spr::kCloudEra[e] + i);
+  const u8 n = spr::kCloudNight;
+  const u8 night[8] = {n, static_cast<u8>(n + 1), static_cast<u8>(n + 2), static_cast<u8>(n + 3),
+                       static_cast<u8>(n + 4), static_cast<u8>(n + 5), static_cast<u8>(n + 6), static_cast<u8>(n + 4)};
+  for (int i = 0; i < 8; ++i) clouds[4][i] = night[i];
   for (int e = 0; e < 5; ++e) m.put(static_cast<u16>(0x3176 + 8 * e), std::span<const u8>(clouds[e], 8), "cloud codes");
   // Start rows clear of the turn texts (rows 10, 12 and 22), so no cloud
   // hides them while the turn begins.

@@ -8,6 +8,7 @@
 
 #include "romgen/art.h"
 #include "romgen/canvas.h"
+#include "romgen/clouds.h"
 #include "romgen/explosions.h"
 #include "romgen/layout.h"
 
@@ -295,53 +296,12 @@ void rescue(assets::ROMs& r) {
 
 // ---------------------------------------------------------------- clouds
 
-// A cloud from overlapping puffs: lit on top, shaded underneath.
-Canvas cloud(int w, int h, const std::vector<std::array<double, 3>>& puffs) {
-  Canvas c(w, h);
-  for (const auto& p : puffs) c.circle(p[0], p[1], p[2], 1);
-  for (const auto& p : puffs) c.circle(p[0], p[1] - 0.8, p[2] - 1.0, 2);
-  for (const auto& p : puffs) c.circle(p[0] - 0.6, p[1] - 2.0, p[2] - 2.4, 3);
-  return c;
-}
-
 void clouds(assets::ROMs& r) {
-  const int c0 = spr::kCloud;
   const std::uint8_t day = 0xCC, night = 0x28;
-  const Canvas a = cloud(48, 16, {{8, 10, 5.5}, {16, 8, 7}, {25, 7, 7.5}, {34, 9, 6.5}, {41, 11, 4.5}});
-  storeSprite(r, c0 + 0, a.crop(32, 0, 16, 16), day);
-  storeSprite(r, c0 + 1, a.crop(16, 0, 16, 16), day);
-  storeSprite(r, c0 + 2, a.crop(0, 0, 16, 16), day);
-  const Canvas b = cloud(32, 16, {{9, 10, 5.5}, {17, 8, 6.8}, {25, 10, 5.2}});
-  storeSprite(r, c0 + 3, b.crop(16, 0, 16, 16), day);
-  storeSprite(r, c0 + 4, b.crop(0, 0, 16, 16), day);
-  const Canvas b2 = cloud(32, 16, {{7, 11, 4.5}, {14, 9, 6}, {22, 8, 6.5}, {28, 11, 3.8}});
-  storeSprite(r, c0 + 5, b2.crop(16, 0, 16, 16), day);
-  storeSprite(r, c0 + 6, b2.crop(0, 0, 16, 16), day);
-  storeSprite(r, c0 + 7, cloud(16, 16, {{6, 10, 4.5}, {10, 9, 5}}), day);
-  const Canvas f = cloud(32, 32, {{8, 12, 6}, {17, 9, 7.5}, {25, 13, 6}, {22, 21, 7}, {26, 26, 5}});
-  storeSprite(r, c0 + 8, f.crop(16, 0, 16, 16), day);
-  storeSprite(r, c0 + 9, f.crop(0, 0, 16, 16), day);
-  storeSprite(r, c0 + 10, f.crop(16, 16, 16, 16), day);
-  // Night: thin wisps, star clusters.
-  Canvas w(32, 16);
-  w.ellipse(16, 9, 14, 2.6, 1);
-  w.ellipse(13, 8, 9, 1.6, 2);
-  w.ellipse(20, 10, 7, 1.0, 2);
-  storeSprite(r, c0 + 11, w.crop(16, 0, 16, 16), night);
-  storeSprite(r, c0 + 12, w.crop(0, 0, 16, 16), night);
-  Canvas s1(16, 16);
-  for (auto [x, y, v] : std::vector<std::array<int, 3>>{{2, 3, 3}, {9, 1, 2}, {13, 7, 3}, {6, 9, 2}, {11, 13, 3}, {3, 14, 2}}) {
-    s1.set(x, y, static_cast<std::uint8_t>(v));
-    if (v == 3) { s1.set(x - 1, y, 1); s1.set(x + 1, y, 1); s1.set(x, y - 1, 1); s1.set(x, y + 1, 1); }
-  }
-  storeSprite(r, c0 + 13, s1, night);
-  Canvas s2(16, 16);
-  s2.circle(8, 8, 4.5, 2);
-  s2.circle(9.5, 6.8, 4.0, 0);  // a crescent moon
-  s2.circle(6.2, 9.0, 1.0, 3);
-  s2.set(13, 3, 3);
-  s2.set(2, 13, 3);
-  storeSprite(r, c0 + 14, s2, night);
+  const std::array<Pic16, 8>* sets[4] = {&kFair, &kTidewind, &kDusk, &kStorm};
+  for (int e = 0; e < 4; ++e)
+    for (std::size_t i = 0; i < 8; ++i) storeSprite(r, spr::kCloudEra[e] + static_cast<int>(i), fromText((*sets[e])[i], 16), day);
+  for (std::size_t i = 0; i < kNight.size(); ++i) storeSprite(r, spr::kCloudNight + static_cast<int>(i), fromText(kNight[i], 16), night);
 }
 
 }  // namespace
