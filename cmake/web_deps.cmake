@@ -10,6 +10,9 @@ add_library(PkgConfig::LIBZIP INTERFACE IMPORTED)
 target_include_directories(PkgConfig::LIBZIP INTERFACE ${VANTOR_WEB_DEPS}/include)
 target_link_libraries(PkgConfig::LIBZIP INTERFACE ${VANTOR_WEB_DEPS}/lib/libzip.a ${VANTOR_WEB_DEPS}/lib/libz.a)
 add_library(PkgConfig::LIBPNG INTERFACE IMPORTED)
+add_library(ZLIB::ZLIB INTERFACE IMPORTED)
+target_include_directories(ZLIB::ZLIB INTERFACE ${VANTOR_WEB_DEPS}/include)
+target_link_libraries(ZLIB::ZLIB INTERFACE ${VANTOR_WEB_DEPS}/lib/libz.a)
 
 # The JSON headers without the rest of /usr/include.
 find_path(NLOHMANN_DIR nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH)

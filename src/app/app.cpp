@@ -42,6 +42,13 @@ std::string App::Start(const StartOptions& o) {
   } else if (auto e = assets::Load(romPath, *roms); !e.empty()) {
     return "loading " + romPath + ": " + e;
   }
+  romDigest = assets::RomSetDigest(*roms);
+  if (!o.replay.empty()) {
+    if (!o.record.empty()) return "--record and --replay cannot be used together";
+    if (auto e = loadReplay(o.replay, romDigest, replay); !e.empty()) return e;
+    replaying = true;
+    replayEnds_ = o.endWithReplay;
+  }
 
   // 4-6. The machine, with the saved DIP switches, booted.
   g = std::make_unique<game::Game>();
@@ -52,7 +59,14 @@ std::string App::Start(const StartOptions& o) {
   loaded(loadDips(configFile("dips.json"), g->Dsw0, g->Dsw1), dipsReplace);
   if (o.dsw0) g->Dsw0 = *o.dsw0;
   if (o.dsw1) g->Dsw1 = *o.dsw1;
+  if (replaying) {
+    g->Dsw0 = replay->dsw0;
+    g->Dsw1 = replay->dsw1;
+  }
   g->Boot();
+  if (!o.record.empty())
+    if (auto e = beginRecording(o.record, true); !e.empty()) return e;
+  booted(false);
 
   // 7-11. Layout flags, renderer, buffers and the DIP screen.
   const bool classic = classicFlag(o.args);
@@ -88,6 +102,11 @@ std::string App::Start(const StartOptions& o) {
     host_.StartAudio();
   }
 
+  // The shell's additions: the rewind history and a recording's start.
+  scratch = std::make_unique<Snapshot>();
+  history = std::make_unique<Rewind>();
+  if (replaying && replay->hasStart) Restore(replay->start, *g, synth.get(), sndIRQ, *tr);
+
   // 17. The window.
   host_.SetWindowTitle("Vantor");
   const platform::Size s = size();
@@ -98,7 +117,9 @@ std::string App::Start(const StartOptions& o) {
 }
 
 std::string App::Run() {
-  if (auto e = host_.RunGame(*this); !e.empty()) {
+  const std::string e = host_.RunGame(*this);
+  endRecording();
+  if (!e.empty()) {
     if (writer) writer->Drain();  // what was handed over still lands
     return e;
   }
@@ -156,6 +177,8 @@ Result App::Update() {
   writer->Poll();
   readActions();
   const padState& s = pad.last;
+  beginTick();
+  if (replaying) return replayTick();
   if (acts(Action::Reset)) dip->Reset();
 
   if (ctl.Open) {
@@ -216,25 +239,12 @@ Result App::Update() {
   g->In1 = p1;
   g->In2 = p1;
   in1 = p1;
-
-  if (!g->Frame()) return Result::Error(g->StopMessage());
-  tr->Frame();
-  newcomer.watch(*g, tr->Playing);
-  if (trFrames < 600) ++trFrames;
-  if (trFrames >= 600 && tr->Dirty) {
-    trFrames = 0;
-    saveStats();
-  }
-  soundHandOff();
-  return Result::Ok();
+  return endTick(true);
 }
 
 Result App::idleFrame() {
   g->In0 = g->In1 = g->In2 = 0xFF;
-  if (!g->Frame()) return Result::Error(g->StopMessage());
-  tr->Frame();
-  soundHandOff();
-  return Result::Ok();
+  return endTick(false);
 }
 
 void App::togglePlus() {

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,8 +16,13 @@
 #include "app/controls.h"
 #include "app/controlscreen.h"
 #include "app/newcomer.h"
+#include "app/hiscores.h"
 #include "app/options.h"
 #include "app/padlogic.h"
+#include "app/replayfile.h"
+#include "app/rewind.h"
+#include "app/snapshot.h"
+#include "assets/sha256.h"
 #include "assets/roms.h"
 #include "dipui/screen.h"
 #include "game/event.h"
@@ -51,6 +58,12 @@ struct StartOptions {
   bool nosound = false;
   // Values that replace what "dips.json" holds (the headless runner).
   std::optional<std::uint8_t> dsw0, dsw1;
+  // --record=FILE: record the run from power-on; --replay=FILE: play a
+  // recording instead of reading the inputs.
+  std::string record, replay;
+  // With a replay: end the run after its last tick (the headless runner)
+  // rather than holding the last picture (the window).
+  bool endWithReplay = false;
   // An extra observer of game events, called after the tracker.
   game::EventFn tap = nullptr;
   void* tapCtx = nullptr;
@@ -63,7 +76,14 @@ struct StartOptions {
 class PcmReader final : public platform::AudioReader {
  public:
   explicit PcmReader(sound::Synth& s) : pcm_(s) {}
-  std::size_t Read(std::uint8_t* p, std::size_t len) override { return pcm_.Read(p, len); }
+  // Silence without running the synthesizer while the shell holds the
+  // machine (pause, rewind).
+  std::size_t Read(std::uint8_t* p, std::size_t len) override {
+    if (!silent.load(std::memory_order_relaxed)) return pcm_.Read(p, len);
+    std::memset(p, 0, len & ~std::size_t{3});
+    return len & ~std::size_t{3};
+  }
+  std::atomic<bool> silent{false};
 
  private:
   sound::Pcm pcm_;
@@ -150,6 +170,27 @@ class App final : public platform::GameObject {
   // False for a file found damaged that could not be kept aside.
   bool dipsReplace = true, plusReplace = true, statsReplace = true;
 
+  // ---- What this program adds to the arcade (pause.cpp, states.cpp,
+  // replay.cpp, keep.cpp) ----
+  bool paused = false;      // by the Pause action
+  bool focusHeld = false;   // the window lost the input focus
+  bool rewinding = false;   // this tick went one frame back
+  bool replaying = false;   // the inputs come from a recording
+  bool replayEnded = false;
+  std::size_t replayAt = 0;  // ticks of the recording played
+  assets::Digest romDigest{};
+  std::unique_ptr<Snapshot> quick;    // the quick state, when one was saved or loaded
+  std::unique_ptr<Snapshot> scratch;  // the state captured at each tick's start
+  std::unique_ptr<Rewind> history;
+  std::unique_ptr<Recorder> recorder;
+  std::unique_ptr<Replay> replay;
+  HiScores hiKept;  // the table as last restored or saved
+  // The end line of a headless replay: frames played, scores, high score.
+  std::string replayLine() const;
+  // Starts (path non-empty) or stops a recording. Empty on success.
+  std::string beginRecording(const std::string& path, bool fromPowerOn);
+  void endRecording();
+
   Options options;           // "options.json"
   std::string configFolder;  // empty: no settings files
   std::string romPath;
@@ -183,6 +224,29 @@ class App final : public platform::GameObject {
                 std::function<void(const std::string&)> after = nullptr);
   static void onEvent(void* ctx, const game::Event& e);
 
+  // The tick around the machine's frame: beginTick before any input is
+  // read into the ports, endTick runs the frame unless the tick holds.
+  void beginTick();
+  platform::Result endTick(bool inGame);
+  void pauseInput();
+  void saveQuick();
+  void loadQuick();
+  void rewindStep();
+  void toggleRecording();
+  platform::Result replayTick();
+  static std::string loadReplay(const std::string& path, const assets::Digest& romSet,
+                                std::unique_ptr<Replay>& out);
+  void applyActions(const ReplayTick& t);
+  // Right after every Boot: the kept high scores go into the machine.
+  void booted(bool reset);
+  void pokeRAM(std::uint16_t addr, std::span<const std::uint8_t> bytes);
+  void watchHiScores();
+  std::string hiScoresFile() const;
+  std::string stateFile() const;
+  bool hiWritable_ = true;  // false while a damaged file could not be moved aside
+  bool hold_ = false;     // no frame this tick
+  bool replayEnds_ = false;
+  bool lastRan_ = false;  // the previous tick ran a frame
   platform::Host& host_;
   std::unique_ptr<PcmReader> reader_;
   game::EventFn tap_ = nullptr;

@@ -21,6 +21,7 @@ void App::resetMachine() {
   bindEvents();
   sndIRQ = g->SoundIRQ;
   if (synth) synth->Command(g->SoundLatch);
+  booted(true);
 }
 
 std::unique_ptr<dipui::Screen> App::newDIPScreen() {

@@ -58,6 +58,10 @@ int main(int argc, char** argv) {
   o.args = args;
   o.nosound = cl.nosound;
   o.backgroundWrites = true;
+  for (const std::string& a : args) {
+    if (a.starts_with("--record=")) o.record = a.substr(9);
+    if (a.starts_with("--replay=")) o.replay = a.substr(9);
+  }
   if (auto e = a->Start(o); !e.empty()) return stop(host, e);
   if (auto e = a->Run(); !e.empty()) return stop(host, e);
   return 0;

@@ -67,7 +67,8 @@ void App::postSave(const std::string& name, std::function<std::string()> work,
 
 void App::saveStats() {
   const std::string p = configFile("stats.json");
-  if (p.empty() || !noSave.empty() || !statsReplace || statsSaving) return;
+  // A replay is not play: what it shows is not counted into the file.
+  if (p.empty() || !noSave.empty() || !statsReplace || statsSaving || replaying) return;
   auto req = std::make_shared<stats::SaveRequest>(tr->BeginSave());
   auto written = std::make_shared<stats::Saved>();
   auto found = std::make_shared<std::string>();  // a notice from the save

@@ -37,7 +37,8 @@ std::string VersionLine() { return "vantor-headless " + std::string(kVersion) + 
 const char* Usage() {
   return "usage: vantor-headless ROMSET --frames=N [--keys=FILE] [--dsw0=HEX] [--dsw1=HEX]\n"
          "         [--trace=FILE] [--events=FILE] [--screenshot=N:FILE.png]... [--wav=FILE]\n"
-         "         [--classic] [--config-dir=DIR]\n"
+         "         [--classic] [--config-dir=DIR] [--record=FILE]\n"
+         "       vantor-headless ROMSET --replay=FILE [--frames=N] [outputs...]\n"
          "       vantor-headless --help | --version\n"
          "Runs the game without a window for N frames (60 per second) from the ROM set\n"
          "ROMSET (the ravlin.zip archive or a folder of its files). Frames count from 0:\n"
@@ -52,7 +53,10 @@ const char* Usage() {
          "  --screenshot=N:F   PNG of the window contents after frame N (0 to N-1)\n"
          "  --wav=FILE         the audio of the run, 48000 Hz 16-bit stereo\n"
          "  --classic          portrait arcade screen, plus mode off\n"
-         "  --config-dir=DIR   folder of dips.json, plus.txt and stats.json (default: none)\n";
+         "  --config-dir=DIR   folder of dips.json, plus.txt and stats.json (default: none)\n"
+         "  --record=FILE      record the run's inputs into a replay file\n"
+         "  --replay=FILE      play a replay file instead of a key script (to its end,\n"
+         "                     or N frames), then print frames, scores and high score\n";
 }
 
 std::string ParseOptions(const std::vector<std::string>& args, Options& out) {
@@ -86,6 +90,10 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& out) {
       o.events = v;
     } else if (opt(a, "--wav", v)) {
       o.wav = v;
+    } else if (opt(a, "--record", v)) {
+      o.record = v;
+    } else if (opt(a, "--replay", v)) {
+      o.replay = v;
     } else if (opt(a, "--config-dir", v)) {
       o.configDir = v;
     } else if (opt(a, "--screenshot", v)) {
@@ -100,9 +108,11 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& out) {
     }
   }
   if (!havePath) return "ROMSET is required (the ravlin.zip archive or a folder of its files)";
-  if (o.frames < 0) return "--frames=N is required";
+  if (!o.replay.empty() && !o.keys.empty()) return "--keys cannot be used with --replay";
+  if (!o.replay.empty() && !o.record.empty()) return "--record cannot be used with --replay";
+  if (o.frames < 0 && o.replay.empty()) return "--frames=N is required";
   for (const Screenshot& s : o.screenshots)
-    if (s.frame >= o.frames)
+    if (o.frames >= 0 && s.frame >= o.frames)
       return "--screenshot frame " + std::to_string(s.frame) + " is not run: frames count from 0 to " +
              std::to_string(o.frames - 1);
   if (!o.wav.empty() && o.frames > kMaxWavFrames)

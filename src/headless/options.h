@@ -27,6 +27,8 @@ struct Options {
   std::string wav;                        // --wav=FILE
   bool classic = false;                   // --classic or -classic
   std::string configDir;                  // --config-dir=DIR
+  std::string record;                     // --record=FILE
+  std::string replay;                     // --replay=FILE
   std::vector<Screenshot> screenshots;    // --screenshot=N:FILE.png, repeatable
 };
 

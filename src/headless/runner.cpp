@@ -1,6 +1,7 @@
 #include "headless/runner.h"
 
 #include <array>
+#include <cstdio>
 #include <memory>
 
 #include "app/app.h"
@@ -54,6 +55,9 @@ std::string Run(const Options& o) {
   so.configDir = o.configDir;
   if (o.hasDsw0) so.dsw0 = o.dsw0;
   if (o.hasDsw1) so.dsw1 = o.dsw1;
+  so.record = o.record;
+  so.replay = o.replay;
+  so.endWithReplay = true;
   if (sink.w) {
     so.tap = &EventSink::On;
     so.tapCtx = &sink;
@@ -97,6 +101,7 @@ std::string Run(const Options& o) {
     return {};
   };
   std::string stop = a->Run();
+  if (a->replaying && stop.empty()) std::printf("%s\n", a->replayLine().c_str());
 
   if (!sink.err.empty()) return sink.err;
   if (trace.IsOpen())

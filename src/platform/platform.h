@@ -93,6 +93,10 @@ class Host {
   // (result empty). Errors of the backend itself are returned as text.
   virtual std::string RunGame(GameObject& game) = 0;
 
+  // ---- Input focus: true while the window receives the keyboard (and
+  // always for a backend without windows). Read once per tick.
+  virtual bool HasFocus() const = 0;
+
   // ---- Keyboard: held, and ticks since pressed (1 = this tick, 0 = up) ----
   virtual bool IsKeyPressed(Key k) const = 0;
   virtual int KeyPressDuration(Key k) const = 0;

@@ -17,6 +17,24 @@
 
 namespace vantor::sound {
 
+// Everything of a synthesizer that changes while it runs: the board's RAM,
+// register files, filter bits and queued command bytes, the tone
+// generators' phases, the low-pass and high-pass memories and the tick
+// clock. Restoring it makes the synthesizer go on exactly as it went on
+// from the moment it was saved.
+struct SynthState {
+  static constexpr int kMaxPending = 255;  // queued commands kept (oldest first)
+  std::array<std::uint8_t, 1024> ram{};
+  std::array<std::array<std::uint8_t, 16>, 2> reg{};
+  std::uint16_t filter = 0;
+  std::uint8_t pendingCount = 0;
+  std::array<std::uint8_t, kMaxPending> pending{};
+  double tickAcc = 0;
+  std::array<double, 6> counter{}, level{}, lp{};
+  double hpX = 0, hpY = 0;
+  std::uint64_t ticks = 0;
+};
+
 class Synth {
  public:
   static constexpr double kPSGClock = 1789772.727;       // Hz
@@ -41,6 +59,10 @@ class Synth {
   // Renders `frames` stereo frames (2 * frames floats, left then right,
   // both the same mono sample in [-1, 1]). Allocates nothing.
   void Render(float* stereo, int frames);
+
+  // Copies out / puts back the whole running state. Allocates nothing.
+  void Save(SynthState& out);
+  void Load(const SynthState& in);
 
   // Low-pass coefficient of a 2-bit filter field at this rate (0: none).
   double Alpha(unsigned field) const { return alpha_[field & 3]; }

@@ -26,6 +26,7 @@ struct Input {
   bool left = false;           // left mouse button
   std::vector<Touch> touches;  // fingers down; a new id begins a touch
   std::vector<Pad> pads;       // connected gamepads
+  bool focused = true;         // the window has the input focus
 
   void set(Key k, bool on) { keys[static_cast<int>(k)] = on; }
 };
@@ -72,6 +73,7 @@ class Host final : public platform::Host {
   void SetTPS(int tps) override { tps_ = tps; }
   std::string RunGame(GameObject& game) override;
 
+  bool HasFocus() const override { return cur_.focused; }
   bool IsKeyPressed(Key k) const override { return keyDur_[static_cast<int>(k)] > 0; }
   int KeyPressDuration(Key k) const override { return keyDur_[static_cast<int>(k)]; }
   Cursor CursorPosition() const override { return cur_.cursor; }

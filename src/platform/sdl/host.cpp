@@ -253,6 +253,10 @@ void Host::handle(const SDL_Event& e, bool& quit) {
     case SDL_KEYDOWN:
       if (const int k = KeyOfScancode(e.key.keysym.scancode); k >= 0) downSince_[k] = true;
       break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
+      break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) leftSince_ = true;
       break;

@@ -40,6 +40,7 @@ class Host final : public platform::Host {
   void SetTPS(int tps) override { tps_ = tps > 0 ? tps : 60; }
   std::string RunGame(GameObject& game) override;
 
+  bool HasFocus() const override { return focused_; }
   bool IsKeyPressed(Key k) const override { return keyDur_[static_cast<int>(k)] > 0; }
   int KeyPressDuration(Key k) const override { return keyDur_[static_cast<int>(k)]; }
   Cursor CursorPosition() const override { return cursor_; }
@@ -82,6 +83,7 @@ class Host final : public platform::Host {
 
   std::array<int, kKeyCount> keyDur_{};
   std::array<bool, kKeyCount> downSince_{};  // pressed since the last tick
+  bool focused_ = true;  // from the window's focus events
   int leftDur_ = 0;
   bool leftSince_ = false;
   Cursor cursor_;

@@ -1,0 +1,134 @@
+// The tick around the machine's frame, the quick state (SaveState /
+// LoadState) and rewind. Everything here acts at the start of a tick,
+// before that tick's frame, so a state saved at tick t and loaded at tick u
+// makes tick u repeat tick t.
+#include <algorithm>
+
+#include "app/app.h"
+#include "app/config.h"
+#include "platform/files.h"
+
+namespace vantor::app {
+
+using platform::Result;
+
+namespace {
+
+constexpr std::size_t kMaxStateBytes = 1 << 20;
+
+std::string upper(std::string s) {
+  for (char& c : s) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  return s;
+}
+
+}  // namespace
+
+void App::beginTick() {
+  // The rewind history gets the state every frame leaves behind.
+  if (lastRan_) {
+    Capture(*g, synth.get(), sndIRQ, *tr, *scratch);
+    history->Push(*scratch);
+  }
+  lastRan_ = false;
+  rewinding = false;
+  pauseInput();
+  hold_ = paused || focusHeld;
+  if (hold_ || dip->Open || replaying) return;
+  if (acts(Action::Record)) toggleRecording();
+  if (acts(Action::SaveState)) saveQuick();
+  if (acts(Action::LoadState)) loadQuick();
+  if (acts.isHeld(Action::Rewind)) {
+    rewindStep();
+    hold_ = true;
+  }
+}
+
+Result App::endTick(bool inGame) {
+  if (reader_) reader_->silent.store(hold_, std::memory_order_relaxed);
+  Result res = Result::Ok();
+  if (!hold_) {
+    if (!g->Frame()) {
+      res = Result::Error(g->StopMessage());
+    } else {
+      tr->Frame();
+      if (inGame) {
+        newcomer.watch(*g, tr->Playing);
+        if (trFrames < 600) ++trFrames;
+        if (trFrames >= 600 && tr->Dirty) {
+          trFrames = 0;
+          saveStats();
+        }
+      }
+      soundHandOff();
+      watchHiScores();
+      lastRan_ = true;
+    }
+  }
+  if (recorder && recorder->IsOpen())
+    if (auto e = recorder->Tick(g->In0, g->In1, g->In2, g->Dsw0, g->Dsw1, !hold_); !e.empty())
+      say("RECORDING STOPPED: " + upper(e));
+  return res;
+}
+
+std::string App::stateFile() const {
+  if (configFolder.empty()) return {};
+  return joinPath(joinPath(configFolder, "states"), assets::DigestHex(romDigest, 16) + ".state");
+}
+
+void App::saveQuick() {
+  if (!quick) quick = std::make_unique<Snapshot>();
+  Capture(*g, synth.get(), sndIRQ, *tr, *quick);
+  if (const std::string p = stateFile(); !p.empty()) {
+    const auto bytes = EncodeStateFile(*quick, romDigest);
+    std::string e = platform::MakeDirs(joinPath(configFolder, "states"));
+    if (e.empty())
+      e = platform::WriteFileAtomic(p, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    if (!e.empty()) {
+      say("STATE SAVED FOR THIS RUN ONLY: " + upper(e));
+      return;
+    }
+  }
+  say("STATE SAVED");
+}
+
+void App::loadQuick() {
+  if (!quick) {
+    const std::string p = stateFile();
+    std::string text;
+    platform::ReadResult r;
+    r.state = platform::ReadState::Missing;
+    if (!p.empty()) r = platform::ReadRegularFile(p, kMaxStateBytes, text);
+    if (r.state == platform::ReadState::Missing) {
+      say("NO STATE");
+      return;
+    }
+    if (!r.ok()) {
+      say("STATE REFUSED: " + upper(r.error));
+      return;
+    }
+    auto s = std::make_unique<Snapshot>();
+    const auto* b = reinterpret_cast<const std::uint8_t*>(text.data());
+    if (auto e = DecodeStateFile({b, text.size()}, romDigest, *s); !e.empty()) {
+      say("STATE REFUSED: " + upper(e));
+      return;
+    }
+    quick = std::move(s);
+  }
+  Restore(*quick, *g, synth.get(), sndIRQ, *tr);
+  if (recorder && recorder->IsOpen()) {
+    const auto bytes = EncodeStateFile(*quick, romDigest);
+    std::vector<std::uint8_t> data;
+    for (int i = 0; i < 4; ++i) data.push_back(static_cast<std::uint8_t>(bytes.size() >> (8 * i)));
+    data.insert(data.end(), bytes.begin(), bytes.end());
+    recorder->Action(rec::Load, data);
+  }
+  say("STATE LOADED");
+}
+
+void App::rewindStep() {
+  rewinding = true;
+  if (history->Back(*scratch)) Restore(*scratch, *g, synth.get(), sndIRQ, *tr);
+  if (recorder && recorder->IsOpen()) recorder->Action(rec::Rewound);
+}
+
+}  // namespace vantor::app
