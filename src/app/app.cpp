@@ -30,6 +30,7 @@ std::string App::Start(const StartOptions& o) {
     notice = kNoticeFrames;
   }
   newcomer.name(controls);
+  applyDisplayOptions();
 
   // 1-3. Find and load the ROM set.
   romPath = findROM(o.args);
@@ -128,7 +129,8 @@ std::string App::Run() {
 }
 
 platform::Size App::size() const {
-  return landscape || dip->Open || ctl.Open ? kLandscape : kPortrait;
+  if (landscape || dip->Open || ctl.Open) return kLandscape;
+  return options.rotation ? kTurned : kPortrait;
 }
 
 platform::Size App::Layout(int, int) { return size(); }
@@ -212,6 +214,7 @@ Result App::Update() {
   if (acts(Action::Panels)) togglePlus();
   if (acts(Action::FullScreen)) host_.SetFullscreen(!host_.IsFullscreen());
   if (acts(Action::Debug)) debug = !debug;
+  displayActions();
 
   // Ports from the keyboard, then the gamepads (active low).
   std::uint8_t p0 = 0xFF, p1 = 0xFF;

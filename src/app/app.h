@@ -42,6 +42,8 @@ namespace vantor::app {
 // Logical screen sizes.
 constexpr platform::Size kPortrait{224, 256};
 constexpr platform::Size kLandscape{384, 216};
+// The upright picture turned a quarter, for a monitor on its side.
+constexpr platform::Size kTurned{256, 224};
 // The DIP button of the landscape frame.
 constexpr int kDipBtnX = 3, kDipBtnY = 205, kDipBtnW = 73, kDipBtnH = 10;
 // Frames a notice stays on screen.
@@ -135,6 +137,8 @@ class App final : public platform::GameObject {
   ActionFrame acts;
   padTracker pad;
   ControlsScreen ctl;
+  std::vector<std::uint8_t> turned;  // 256 x 224: rgba turned for "rotation"
+  platform::Image turnedIm;
   std::array<bool, platform::kPadButtons> ctlButtons{};  // pad buttons held last tick
   bool ctlHeldPad = false;  // A or B still held from the controls screen
   int coinFrames = 0;
@@ -214,6 +218,12 @@ class App final : public platform::GameObject {
   void drawNotice(std::span<std::uint8_t> img, int w, int h, int x, int y,
                   std::string_view hint = {});
   void drawDebug(platform::Image& out, int x, int y) const;
+  // Rotation, integer scaling and volume (display.cpp).
+  void applyDisplayOptions();
+  void displayActions();
+  void rotate();
+  void turnPicture();
+  void setVolume(int volume, bool muted);
   // The machine runs with every input released (a settings screen is open).
   platform::Result idleFrame();
   void say(const std::string& msg);    // the notice line

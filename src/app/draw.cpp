@@ -81,8 +81,13 @@ void App::Draw(platform::Image& out) {
   if (!landscape) {
     r->Draw(*g, rgba);
     drawNotice(rgba, kPortrait.w, kPortrait.h, kPortraitNoticeX, kPortraitNoticeY, newcomer.text(*g));
-    screen.ReplacePixels(rgba);
-    out.DrawImage(screen);
+    if (options.rotation) {
+      turnPicture();
+      out.DrawImage(turnedIm);
+    } else {
+      screen.ReplacePixels(rgba);
+      out.DrawImage(screen);
+    }
     drawDebug(out, kPortraitDebugX, kPortraitDebugY);
     return;
   }

@@ -26,6 +26,11 @@ struct Options {
   // (read by ReadControls; inputs not named keep their defaults).
   nlohmann::json controls = nlohmann::json::object();
   nlohmann::json pad = nlohmann::json::object();
+  int rotation = 0;           // upright picture turned 0, 90 (clockwise) or 270 degrees
+  bool integerScale = false;  // whole scaling factors only
+  int volume = 100;           // output volume in percent
+  bool muted = false;
+  int runAhead = 0;           // frames shown ahead of the machine, 0-4
 
   // Every member of the file as read, the unknown ones included; written
   // back with the known members replaced.
@@ -49,6 +54,11 @@ inline const std::array kOptionFields = {
     OptionField{"pauseOnFocusLoss", &Options::pauseOnFocusLoss},
     OptionField{"controls", &Options::controls},
     OptionField{"pad", &Options::pad},
+    OptionField{"rotation", &Options::rotation, 0, 270},
+    OptionField{"integerScale", &Options::integerScale},
+    OptionField{"volume", &Options::volume, 0, 100},
+    OptionField{"muted", &Options::muted},
+    OptionField{"runAhead", &Options::runAhead, 0, 4},
 };
 
 // Decodes text over the defaults. False (and out untouched) when the text

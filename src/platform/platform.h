@@ -121,6 +121,12 @@ class Host {
   virtual void StartAudio() = 0;
   // Stops the pull for good; the reader may be destroyed afterwards.
   virtual void StopAudio() = 0;
+  // Gain of the audio device's output, 0 to 1 (1 by default). It applies
+  // after the reader: what the reader returns keeps the arcade's level.
+  virtual void SetOutputVolume(double /*gain*/) {}
+
+  // ---- Scaling: whole factors only (see platform/scale.h) ----
+  virtual void SetIntegerScale(bool /*on*/) {}
 
   // ---- Messages ----
   // Shows a fatal message to a user who may not be reading standard error

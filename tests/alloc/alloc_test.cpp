@@ -139,11 +139,13 @@ TEST(Alloc, IdleTicksAllocateNothingInEveryLayout) {
   f.jump(0x15C8, 0, 0x15B5);
   const std::string dir = testing::tempDir("alloc");
   f.writeFolder(dir + "/set");
-  for (const char* layout : {"landscape", "classic"}) {
+  for (const char* layout : {"landscape", "classic", "turned"}) {
     Running run;
     std::vector<std::string> args{dir + "/set"};
-    if (std::string(layout) == "classic") args.push_back("-classic");
+    if (std::string(layout) != "landscape") args.push_back("-classic");
     ASSERT_EQ(run.start(args), "") << layout;
+    // The upright picture turned for a monitor on its side.
+    if (std::string(layout) == "turned") run.a->options.rotation = 90;
     for (int t = 0; t < 700; ++t) ASSERT_EQ(run.tick().code, platform::Result::Continue);
     const long n = allocationsOf([&] {
       for (int t = 0; t < 300; ++t) run.tick(t % 2 == 1);

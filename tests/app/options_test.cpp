@@ -56,7 +56,8 @@ TEST(Options, RewriteKeepsUnknownMembersAndReplacesAnySpelling) {
   const auto j = nlohmann::json::parse(rig.read("options.json"));
   EXPECT_EQ(j, nlohmann::json::parse(
                    R"({"keepHighScores":false,"pauseOnFocusLoss":false,"later":{"a":[1,2]},"n":7,)"
-                   R"("controls":{},"pad":{}})"));
+                   R"("controls":{},"pad":{},"rotation":0,"integerScale":false,"volume":100,)"
+                   R"("muted":false,"runAhead":0})"));
   // And it reads back the same.
   Options o;
   ASSERT_TRUE(ParseOptions(rig.read("options.json"), o));

@@ -89,5 +89,36 @@ TEST(OpenSet, RemappedKeysPlayExactlyLikeTheDefaults) {
   EXPECT_TRUE(run("remapz", "KeyC", "Z", "remap") == unfired) << "Z fires nothing";
 }
 
+// The volume setting applies to the audio device only: a recording keeps
+// the arcade's level.
+TEST(OpenSet, VolumeLeavesTheRecordingAlone) {
+  const std::string set = std::string(VANTOR_BINARY_DIR) + "/romset/ravlin.zip";
+  struct stat st {};
+  if (::stat(set.c_str(), &st) != 0) GTEST_SKIP() << "the open ROM set is not built (target romset): " << set;
+  const std::string dir = testing::tempDir("openset-volume");
+  ASSERT_EQ(platform::WriteFileAtomic(dir + "/k.txt", "60 Digit5\n64 -\n100 Digit1\n104 -\n200 Z\n"), "");
+  ASSERT_EQ(platform::MakeDirs(dir + "/quiet"), "");
+  ASSERT_EQ(platform::WriteFileAtomic(dir + "/quiet/options.json", R"({"volume": 30, "muted": true})"), "");
+  ASSERT_EQ(platform::WriteFileAtomic(dir + "/k2.txt", "60 Digit5\n64 -\n100 Digit1\n104 -\n200 Z\n"
+                                                       "250 M\n251 -\n260 Minus\n261 -\n"),
+            "");
+  auto wav = [&](const std::string& keys, const std::string& cfg) {
+    Options o;
+    EXPECT_EQ(ParseOptions({set, "--frames=400", "--keys=" + dir + "/" + keys, "--wav=" + dir + "/s.wav",
+                            "--config-dir=" + dir + "/" + cfg},
+                           o),
+              "");
+    EXPECT_EQ(headless::Run(o), "");
+    std::string w;
+    EXPECT_TRUE(platform::ReadFile(dir + "/s.wav", w));
+    return w;
+  };
+  const std::string plain = wav("k.txt", "plain");
+  ASSERT_GT(plain.size(), 400u * 3200);
+  EXPECT_NE(plain.find_first_not_of('\0', 44), std::string::npos) << "a silent recording proves nothing";
+  EXPECT_TRUE(wav("k.txt", "quiet") == plain);
+  EXPECT_TRUE(wav("k2.txt", "plain") == plain) << "M and Minus during the run";
+}
+
 }  // namespace
 }  // namespace vantor::headless

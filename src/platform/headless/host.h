@@ -61,6 +61,9 @@ class Host final : public platform::Host {
   // Pulls frames of audio from the player's reader into out (4 bytes per
   // frame); nothing when no player was started.
   void PullAudio(int frames, std::vector<std::uint8_t>& out);
+  // The output gain and the integer scaling the program asked for.
+  double OutputVolume() const { return volume_; }
+  bool IntegerScale() const { return integerScale_; }
   // Makes CreateAudioPlayer fail with this text (empty: succeed).
   void FailAudio(std::string msg) { audioFail_ = std::move(msg); }
 
@@ -91,6 +94,10 @@ class Host final : public platform::Host {
     audioStarted_ = false;
     reader_ = nullptr;
   }
+  // Recorded only: PullAudio returns the reader's samples as they are,
+  // the way a recording of the run keeps the arcade's level.
+  void SetOutputVolume(double gain) override { volume_ = gain; }
+  void SetIntegerScale(bool on) override { integerScale_ = on; }
 
  private:
   Input next_, cur_;
@@ -106,6 +113,8 @@ class Host final : public platform::Host {
   int audioRate_ = 0, audioFrames_ = 0;
   bool audioStarted_ = false;
   std::string audioFail_;
+  double volume_ = 1;
+  bool integerScale_ = false;
 };
 
 }  // namespace vantor::platform::headless

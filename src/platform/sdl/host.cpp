@@ -1,5 +1,7 @@
 #include "platform/sdl/host.h"
 
+#include "platform/scale.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <csignal>
@@ -186,6 +188,22 @@ void Host::audioCallback(void* ctx, Uint8* stream, int len) {
   auto* h = static_cast<Host*>(ctx);
   const std::size_t n = h->reader_->Read(stream, static_cast<std::size_t>(len));
   if (n < static_cast<std::size_t>(len)) std::memset(stream + n, 0, len - n);
+  ApplyGain(stream, n, h->gain_.load(std::memory_order_relaxed));
+}
+
+void ApplyGain(std::uint8_t* p, std::size_t len, float gain) {
+  if (gain >= 1.0f) return;
+  // 16-bit little-endian samples, scaled in place (towards zero).
+  for (std::size_t i = 0; i + 1 < len; i += 2) {
+    const auto v = static_cast<std::int16_t>(p[i] | (p[i + 1] << 8));
+    const auto s = static_cast<std::int16_t>(static_cast<float>(v) * gain);
+    p[i] = static_cast<std::uint8_t>(s & 0xFF);
+    p[i + 1] = static_cast<std::uint8_t>((s >> 8) & 0xFF);
+  }
+}
+
+void Host::SetOutputVolume(double gain) {
+  gain_.store(static_cast<float>(std::clamp(gain, 0.0, 1.0)), std::memory_order_relaxed);
 }
 
 std::string Host::CreateAudioPlayer(int rate, AudioReader& reader, int bufferMs) {
@@ -329,6 +347,20 @@ void Host::present(GameObject& game) {
   } else {
     screen_.Clear();
   }
+  // Whole factors only when at least one times fits; else fitted.
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(ren_, &ow, &oh);
+  const bool whole = integerScale_ && IntegerFactor({ow, oh}, s) >= 1;
+  if ((SDL_RenderGetIntegerScale(ren_) == SDL_TRUE) != whole)
+    SDL_RenderSetIntegerScale(ren_, whole ? SDL_TRUE : SDL_FALSE);
+  // SDL keeps the viewport in logical units; in output pixels it is that
+  // times the scale.
+  SDL_Rect v{};
+  float sx = 1, sy = 1;
+  SDL_RenderGetViewport(ren_, &v);
+  SDL_RenderGetScale(ren_, &sx, &sy);
+  viewport_ = {static_cast<int>(v.x * sx + 0.5f), static_cast<int>(v.y * sy + 0.5f),
+               static_cast<int>(v.w * sx + 0.5f), static_cast<int>(v.h * sy + 0.5f)};
   game.Draw(screen_);
   if (tex_) SDL_UpdateTexture(tex_, nullptr, screen_.Pixels().data(), s.w * 4);
   SDL_SetRenderDrawColor(ren_, 0, 0, 0, 255);

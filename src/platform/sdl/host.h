@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ namespace vantor::platform::sdl {
 // scancode no key has).
 int ScancodeOf(Key k);
 int KeyOfScancode(int scancode);
+// Scales len bytes of 16-bit little-endian samples by gain (0-1) in place.
+void ApplyGain(std::uint8_t* p, std::size_t len, float gain);
 
 class Host final : public platform::Host {
  public:
@@ -55,6 +58,10 @@ class Host final : public platform::Host {
   int AudioBufferFrames() const override { return audioFrames_; }
   void StartAudio() override;
   void StopAudio() override;
+  void SetOutputVolume(double gain) override;
+  void SetIntegerScale(bool on) override { integerScale_ = on; }
+  // Where the last present put the picture, in output pixels.
+  SDL_Rect LastViewport() const { return viewport_; }
   void ShowError(std::string_view title, std::string_view message) override;
 
  private:
@@ -90,7 +97,11 @@ class Host final : public platform::Host {
   std::vector<Touch> pendingTouches_, began_;
   std::vector<Pad> pads_;
 
+  bool integerScale_ = false;
+  SDL_Rect viewport_{};
+
   SDL_AudioDeviceID audio_ = 0;
+  std::atomic<float> gain_{1.0f};  // read on the audio thread
   AudioReader* reader_ = nullptr;
   int audioFrames_ = 0;
 };

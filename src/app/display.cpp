@@ -1,0 +1,99 @@
+// Display and sound settings of the shell: the upright picture turned for
+// a monitor on its side ("rotation"), whole scaling factors
+// ("integerScale") and the output volume ("volume", "muted"). All are
+// remembered in options.json; none changes what the machine, the renderer
+// or the synthesizer produce.
+#include <cstring>
+
+#include "app/app.h"
+
+namespace vantor::app {
+
+namespace {
+
+int normalRotation(int r) { return r == 90 || r == 270 ? r : 0; }
+
+}  // namespace
+
+void App::applyDisplayOptions() {
+  options.rotation = normalRotation(options.rotation);
+  turned.assign(static_cast<std::size_t>(kTurned.w) * kTurned.h * 4, 0);
+  turnedIm.Resize(kTurned.w, kTurned.h);
+  host_.SetIntegerScale(options.integerScale);
+  setVolume(options.volume, options.muted);
+}
+
+void App::setVolume(int volume, bool muted) {
+  options.volume = std::clamp(volume, 0, 100);
+  options.muted = muted;
+  host_.SetOutputVolume(muted ? 0.0 : options.volume / 100.0);
+}
+
+void App::rotate() {
+  if (landscape) {
+    noticeMsg = "ROTATION: UPRIGHT LAYOUT ONLY (L)";
+    notice = kNoticeFrames;
+    return;
+  }
+  options.rotation = options.rotation == 0 ? 90 : options.rotation == 90 ? 270 : 0;
+  noticeMsg = options.rotation == 0    ? "ROTATION: NONE"
+              : options.rotation == 90 ? "ROTATION: 90 CLOCKWISE"
+                                       : "ROTATION: 90 ANTICLOCKWISE";
+  notice = kNoticeFrames;
+  if (!host_.IsFullscreen()) {
+    const platform::Size s = size();
+    host_.SetWindowSize(3 * s.w, 3 * s.h);
+  }
+  saveOptions();
+}
+
+void App::displayActions() {
+  if (acts(Action::Rotate)) rotate();
+  if (acts(Action::IntegerScale)) {
+    options.integerScale = !options.integerScale;
+    host_.SetIntegerScale(options.integerScale);
+    noticeMsg = options.integerScale ? "INTEGER SCALING: ON" : "INTEGER SCALING: OFF";
+    notice = kNoticeFrames;
+    saveOptions();
+  }
+  const bool mute = acts(Action::Mute), down = acts(Action::VolumeDown), up = acts(Action::VolumeUp);
+  if (mute || down || up) {
+    int v = options.volume;
+    bool m = options.muted;
+    if (mute) {
+      m = !m;
+    } else {
+      // A step changes the level and turns the sound back on.
+      v += up ? 10 : -10;
+      m = false;
+    }
+    setVolume(v, m);
+    char text[32];
+    std::snprintf(text, sizeof text, m ? "VOLUME %d%% (MUTED)" : "VOLUME %d%%", options.volume);
+    noticeMsg = text;
+    notice = kNoticeFrames;
+    saveOptions();
+  }
+}
+
+// rgba (224 x 256) into turned (256 x 224): a quarter turn clockwise for
+// 90, anticlockwise for 270.
+void App::turnPicture() {
+  const int w = kPortrait.w, h = kPortrait.h;
+  const std::uint8_t* src = rgba.data();
+  std::uint8_t* dst = turned.data();
+  const bool cw = options.rotation == 90;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      // Clockwise: the source's left column becomes the top row, read
+      // bottom up.
+      const int tx = cw ? h - 1 - y : y;
+      const int ty = cw ? x : w - 1 - x;
+      std::memcpy(dst + (static_cast<std::size_t>(ty) * h + tx) * 4,
+                  src + (static_cast<std::size_t>(y) * w + x) * 4, 4);
+    }
+  }
+  turnedIm.ReplacePixels(turned);
+}
+
+}  // namespace vantor::app

@@ -1,0 +1,86 @@
+// The SDL backend's output: the volume applied to the samples the device
+// plays, and whole-factor scaling placing the picture where OutputRect says.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/scale.h"
+#include "platform/sdl/host.h"
+
+namespace vantor::platform::sdl {
+namespace {
+
+TEST(SdlOutput, GainScalesSixteenBitSamples) {
+  const std::int16_t in[] = {0, 1000, -1000, 32767, -32768, 3};
+  struct Case {
+    float gain;
+    std::int16_t want[6];
+  } cases[] = {
+      {1.0f, {0, 1000, -1000, 32767, -32768, 3}},
+      {0.5f, {0, 500, -500, 16383, -16384, 1}},
+      {0.0f, {0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> b;
+    for (std::int16_t v : in) {
+      b.push_back(static_cast<std::uint8_t>(v & 0xFF));
+      b.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+    }
+    ApplyGain(b.data(), b.size(), c.gain);
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(static_cast<std::int16_t>(b[2 * i] | (b[2 * i + 1] << 8)), c.want[i]) << c.gain << " " << i;
+  }
+}
+
+// Presents a few frames of a fixed logical size, then stops.
+class Still final : public GameObject {
+ public:
+  explicit Still(Size s) : s_(s) {}
+  Result Update() override { return ++n_ >= 3 ? Result::Done() : Result::Ok(); }
+  void Draw(Image&) override {}
+  Size Layout(int, int) override { return s_; }
+
+ private:
+  Size s_;
+  int n_ = 0;
+};
+
+TEST(SdlOutput, IntegerScalingPlacesThePictureAsComputed) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  struct Case {
+    Size window, logical;
+    bool integer;
+  } cases[] = {
+      {{1200, 700}, {384, 216}, true},
+      {{1200, 700}, {384, 216}, false},
+      {{800, 900}, {224, 256}, true},
+      {{300, 200}, {384, 216}, true},
+  };
+  for (const Case& c : cases) {
+    Host h;
+    ASSERT_EQ(h.Init(), "");
+    h.SetWindowSize(c.window.w, c.window.h);
+    h.SetIntegerScale(c.integer);
+    Still g(c.logical);
+    ASSERT_EQ(h.RunGame(g), "");
+    // The last present came before the third tick's end; run once more to
+    // present with the final settings.
+    Still again(c.logical);
+    ASSERT_EQ(h.RunGame(again), "");
+    const SDL_Rect v = h.LastViewport();
+    const Rect want = OutputRect(c.window, c.logical, c.integer);
+    // SDL reports the viewport in whole logical pixels: the offsets are
+    // known to within one of them.
+    const double slack = static_cast<double>(want.w) / c.logical.w + 1;
+    EXPECT_NEAR(v.x, want.x, slack) << c.window.w << "x" << c.window.h << " " << c.integer;
+    EXPECT_NEAR(v.y, want.y, slack) << c.window.w << "x" << c.window.h << " " << c.integer;
+    EXPECT_NEAR(v.w, want.w, 1) << c.window.w << "x" << c.window.h << " " << c.integer;
+    EXPECT_NEAR(v.h, want.h, 1) << c.window.w << "x" << c.window.h << " " << c.integer;
+  }
+}
+
+}  // namespace
+}  // namespace vantor::platform::sdl
