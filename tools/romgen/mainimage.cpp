@@ -154,7 +154,6 @@ void texts(Image& m) {
   const Text all[] = {
       {0, 5, 12, col::kYellow, "FLY THE FIVE SKIES"},   // blinks with text 31
       {31, 5, 12, col::kOrange2, "FLY THE FIVE SKIES"},
-      {1, 5, 9, col::kCyan, "ARCADE SKY COMBAT"},
       {3, 7, 18, col::kPlain, "CLEAR EACH SKY"},
       {4, 5, 20, col::kPlain, "THEN FACE ITS BOSS"},
       {5, 12, 0, col::kLightBlue, "BEST"},
@@ -191,6 +190,8 @@ void texts(Image& m) {
   placeText(m, 5, 0x1500, vid(12, 0), col::kLightBlue, encode(m, "BEST"));
   placeText(m, 20, 0x119D, vid(8, 5), col::kTitle, title);
   placeText(m, 21, 0x11C0, vid(8, 6), col::kTitle, title2);
+  // Text 1, always queued with 20 and 21, is the title's third row.
+  placeText(m, 1, m.findFree(16, 0x1000, 0x125B), vid(8, 7), col::kTitle, bigTitleCodes(2));
   u16 at = 0x1000;
   for (const Text& t : all) {
     if (t.n == 5) continue;

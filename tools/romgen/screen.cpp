@@ -145,8 +145,9 @@ void demoScripts(Image& m) {
 std::vector<std::uint8_t> bigTitleCodes(int row) {
   std::vector<std::uint8_t> v;
   for (int i = 0; kBigTitle[i]; ++i) {
-    v.push_back(static_cast<std::uint8_t>(tile::kBigTitle + 4 * i + 2 * row));
-    v.push_back(static_cast<std::uint8_t>(tile::kBigTitle + 4 * i + 2 * row + 1));
+    const int b = row < 2 ? tile::kBigTitle + 4 * i + 2 * row : tile::kBigTitle3 + 2 * i;
+    v.push_back(static_cast<std::uint8_t>(b));
+    v.push_back(static_cast<std::uint8_t>(b + 1));
   }
   return v;
 }

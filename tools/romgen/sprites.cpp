@@ -115,6 +115,21 @@ std::vector<Part> missileShape() {
   };
 }
 
+// The title formation's plane: the player's fighter small, nose right.
+const std::initializer_list<const char*> kTitlePlane = {
+    "", "", "", "", "", "",
+    "....1111.......",
+    "....12331......",
+    "11...12331.....",
+    "1311..12331111.",
+    "13333333333331.",
+    "13333333332221.",
+    "1311..12331111.",
+    "11...12331.....",
+    "....12331......",
+    "....1111.......",
+};
+
 // Stores one picture per heading of the first quarter turn of n headings.
 template <typename F>
 void quarter(assets::ROMs& r, int n, F codeOf, const std::vector<Part>& shape, double scale) {
@@ -136,11 +151,9 @@ void planes(assets::ROMs& r) {
   }
   quarter(r, 16, [](int q) { return spr::kEra3 + q; }, era3Shape(), 0.98);
   quarter(r, 16, [](int q) { return spr::kMissileDir + q; }, missileShape(), 0.95);
-  // Title formation: four planes side by side flying right.
-  for (int i = 0; i < 4; ++i) {
-    const Canvas c = drawShip(playerShape(false), screenAngle(128), 0.95);
-    storeSprite(r, spr::kTitle + i, c, 0x6C);
-  }
+  // Title formation: four small planes flying right, drawn low in their
+  // sprites so that they keep clear of the score table's last line.
+  for (int i = 0; i < 4; ++i) storeSprite(r, spr::kTitle + i, fromText(kTitlePlane), 0x6C);
   // Era 4: a spinning drone, four frames.
   for (int f = 0; f < 4; ++f) {
     Canvas c(16, 16);

@@ -20,7 +20,7 @@ void objectTables(Image& m);
 // the demonstration scripts.
 void screenTables(Image& m);
 
-// Tile codes of one row (0 top, 1 bottom) of the title in 2 x 2 letters.
+// Tile codes of one row (0 top, 1 middle, 2 bottom) of the title.
 std::vector<std::uint8_t> bigTitleCodes(int row);
 // The title's letters, for the character builder.
 constexpr const char* kBigTitle = "VANTOR";
