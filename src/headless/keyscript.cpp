@@ -1,5 +1,6 @@
 #include "headless/keyscript.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -55,24 +56,48 @@ bool parseNum(std::string_view s, double& out) {
 
 constexpr double kMaxX = 384, kMaxY = 256;
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// The text in double quotes, with quotes, backslashes and every byte that
+// is not printable ASCII written as an escape, so a message shows exactly
+// what the line holds.
+std::string quoted(std::string_view s) {
+  std::string out = "\"";
+  for (const char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (c < 0x20 || c >= 0x7F) {
+      constexpr char hex[] = "0123456789abcdef";
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out + "\"";
+}
 
 }  // namespace
 
 const Held& KeyScript::At(int f) const {
   static constexpr Held kNone{};
-  const Held* h = &kNone;
-  for (const KeyLine& l : lines) {
-    if (l.frame > f) break;
-    h = &l.held;
+  if (lines.empty() || f < lines.front().frame) return kNone;
+  if (cursor_ >= lines.size() || lines[cursor_].frame > f) {
+    // Asked for an earlier frame: find its line again.
+    const auto after = std::upper_bound(lines.begin(), lines.end(), f,
+                                        [](int frame, const KeyLine& l) { return frame < l.frame; });
+    cursor_ = static_cast<std::size_t>(after - lines.begin()) - 1;
   }
-  return *h;
+  while (cursor_ + 1 < lines.size() && lines[cursor_ + 1].frame <= f) ++cursor_;
+  return lines[cursor_].held;
 }
 
 std::string ParseKeyScript(std::string_view text, KeyScript& out) {
   KeyScript ks;
   int lineNo = 0;
   std::size_t pos = 0;
+  if (text.starts_with("\xEF\xBB\xBF")) pos = 3;  // a UTF-8 byte-order mark
   while (pos < text.size()) {
     ++lineNo;
     std::size_t nl = text.find('\n', pos);

@@ -41,12 +41,20 @@ struct KeyLine {
   Held held;
 };
 
+// A key script larger than this is refused (a line per frame of a
+// ten-hour run is about 20 MB).
+constexpr std::size_t kKeyScriptLimit = std::size_t{64} << 20;
+
 struct KeyScript {
   std::vector<KeyLine> lines;  // in increasing frame order
   bool usesPad = false;        // some line names a Pad input
 
   // What is held in frame f: the last line at or before f, else nothing.
+  // Frames asked in increasing order cost constant time each.
   const Held& At(int f) const;
+
+ private:
+  mutable std::size_t cursor_ = 0;  // the line At found last
 };
 
 // Parses a script. Empty on success, else "line N: ..." naming the first

@@ -35,7 +35,8 @@ std::string Run(const Options& o) {
   KeyScript script;
   if (!o.keys.empty()) {
     std::string text;
-    if (!platform::ReadFile(o.keys, text)) return "reading " + o.keys + ": cannot read the file";
+    if (const platform::ReadResult r = platform::ReadRegularFile(o.keys, kKeyScriptLimit, text); !r.ok())
+      return "reading " + r.error;
     if (auto e = ParseKeyScript(text, script); !e.empty()) return o.keys + ": " + e;
   }
 

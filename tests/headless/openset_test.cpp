@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sys/stat.h>
 
 #include "game/event.h"
@@ -49,6 +50,22 @@ TEST(OpenSet, CoinStartAndPlayRunsClean) {
   EXPECT_GT(shots, 0) << "no shot event";
   std::string stats;
   EXPECT_TRUE(platform::ReadFile(dir + "/cfg/stats.json", stats));
+}
+
+// Two programs on one configuration folder at the same time, one game
+// each: both games are in the file afterwards, whichever saved last.
+TEST(OpenSet, TwoRunsSharingAFolderKeepBothGames) {
+  const std::string set = std::string(VANTOR_BINARY_DIR) + "/romset/ravlin.zip";
+  struct stat st {};
+  if (::stat(set.c_str(), &st) != 0) GTEST_SKIP() << "the open ROM set is not built (target romset): " << set;
+  const std::string dir = testing::tempDir("openset-shared");
+  ASSERT_EQ(platform::WriteFileAtomic(dir + "/k.txt", "120 Digit5\n124 -\n180 Digit1\n184 -\n"), "");
+  const std::string run = std::string(VANTOR_BINARY_DIR) + "/vantor-headless " + set +
+                          " --frames=400 --keys=" + dir + "/k.txt --config-dir=" + dir + "/cfg";
+  ASSERT_EQ(std::system(("(" + run + " & " + run + " & wait) 2>" + dir + "/err").c_str()), 0);
+  std::string text;
+  ASSERT_TRUE(platform::ReadFile(dir + "/cfg/stats.json", text));
+  EXPECT_NE(text.find("\"Games\": 2,"), std::string::npos) << text;
 }
 
 // The same play with the coin and fire keys moved to C and X gives the

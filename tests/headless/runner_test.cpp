@@ -94,6 +94,10 @@ TEST(KeyScript, MalformedLinesNameTheirLineNumber) {
       {"1 Touch=0,-256.5\n", "line 1: Touch position must lie within -384..768, -256..512 in \"Touch=0,-256.5\""},
       {"1 Touch=1e300,5\n", "line 1: Touch position must lie within -384..768, -256..512 in \"Touch=1e300,5\""},
       {"1 z\n", "line 1: unknown key \"z\""},
+      // Bytes that are not printable are shown escaped.
+      {"1 Z\x01\xff\"\n", "line 1: unknown key \"Z\\x01\\xff\\\"\""},
+      // A byte-order mark is no part of the first line.
+      {"\xEF\xBB\xBF" "1 keyz\n", "line 1: unknown key \"keyz\""},
   };
   for (const Case& c : cases) {
     KeyScript ks;
@@ -106,6 +110,31 @@ TEST(KeyScript, PositionsUpToAScreenBeyondTheEdgesAreAccepted) {
   ASSERT_EQ(ParseKeyScript("0 Mouse=-384,512,Touch=768,-256\n", ks), "");
   EXPECT_DOUBLE_EQ(ks.At(0).mx, -384);
   EXPECT_DOUBLE_EQ(ks.At(0).ty, -256);
+}
+
+// At keeps its place between calls: frames asked in any order still get
+// the last line at or before them.
+TEST(KeyScript, AtFindsTheLineForFramesInAnyOrder) {
+  std::string text = "\xEF\xBB\xBF";
+  for (int f = 10; f < 3000; f += 3) text += std::to_string(f) + (f % 2 ? " Z\n" : " -\n");
+  KeyScript ks;
+  ASSERT_EQ(ParseKeyScript(text, ks), "");
+  auto expected = [&](int f) -> const Held* {
+    const Held* h = nullptr;
+    for (const KeyLine& l : ks.lines)
+      if (l.frame <= f) h = &l.held;
+    return h;
+  };
+  std::vector<int> frames;
+  for (int f = 0; f < 3100; ++f) frames.push_back(f);
+  for (int f = 3100; f-- > 0;) frames.push_back(f);
+  for (int i = 0; i < 500; ++i) frames.push_back((i * 7919) % 3100);
+  for (int f : frames) {
+    const Held* want = expected(f);
+    const Held& got = ks.At(f);
+    if (want) EXPECT_EQ(&got, want) << "frame " << f;
+    else EXPECT_FALSE(got.key(Key::Z)) << "frame " << f;
+  }
 }
 
 TEST(Options, ParsesEveryOption) {
@@ -199,6 +228,10 @@ TEST(Runner, MissingSetAndBadKeyScriptAreFatal) {
   ASSERT_EQ(platform::WriteFileAtomic(dir + "/k.txt", "0 Z\n3 Nope\n"), "");
   ASSERT_EQ(ParseOptions({dir + "/set", "--frames=1", "--keys=" + dir + "/k.txt"}, o), "");
   EXPECT_EQ(headless::Run(o), dir + "/k.txt: line 2: unknown key \"Nope\"");
+  // A FIFO nobody writes to is refused at once instead of blocking.
+  ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
+  ASSERT_EQ(ParseOptions({dir + "/set", "--frames=1", "--keys=" + dir + "/fifo"}, o), "");
+  EXPECT_EQ(headless::Run(o), "reading " + dir + "/fifo: not a regular file");
 }
 
 // Runs the program with its stderr captured; returns the exit status.
