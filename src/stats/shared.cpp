@@ -17,11 +17,9 @@ std::string folderOf(const std::string& path) {
 }
 
 void addCounts(Counts& to, const Counts& since, int bestChain) {
-  for (auto f : {&Counts::Games, &Counts::Shots, &Counts::Hits, &Counts::Kills, &Counts::Bosses,
-                 &Counts::Rescued, &Counts::Deaths, &Counts::Cleared})
-    AddCapped(to.*f, since.*f);
-  for (std::size_t i = 0; i < to.Stage.size(); ++i) AddCapped(to.Stage[i], since.Stage[i]);
-  to.BestChain = std::max(to.BestChain, bestChain);
+  const int best = std::max(to.BestChain, bestChain);
+  to = AddCounts(to, since, +1);
+  to.BestChain = best;
 }
 
 }  // namespace

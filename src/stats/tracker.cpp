@@ -21,6 +21,16 @@ void AddCapped(int& counter, long long n) {
   counter = static_cast<int>(std::clamp<long long>(v, 0, std::numeric_limits<int>::max()));
 }
 
+Counts AddCounts(const Counts& a, const Counts& b, int sign) {
+  Counts c = a;
+  for (auto f : {&Counts::Games, &Counts::Shots, &Counts::Hits, &Counts::Kills, &Counts::Bosses,
+                 &Counts::Rescued, &Counts::Deaths, &Counts::Cleared})
+    AddCapped(c.*f, static_cast<long long>(sign) * (b.*f));
+  for (std::size_t i = 0; i < c.Stage.size(); ++i)
+    AddCapped(c.Stage[i], static_cast<long long>(sign) * b.Stage[i]);
+  return c;
+}
+
 int Counts::Accuracy() const {
   // In 64 bits: Hits x 100 overflows an int from 21 474 837 hits on.
   if (Shots == 0) return 0;
@@ -215,17 +225,7 @@ platform::SettingsLoad Tracker::Load(const std::string& path) {
 SaveRequest Tracker::BeginSave() const {
   SaveRequest req;
   req.now = {LifeP[0], LifeP[1]};
-  req.since = req.now;
-  const Counts* last[] = {&LastSaved.Life, &LastSaved.Life2};
-  Counts* since[] = {&req.since.Life, &req.since.Life2};
-  for (int p = 0; p < 2; ++p) {
-    auto sub = [&](int Counts::*f) { AddCapped(since[p]->*f, -static_cast<long long>(last[p]->*f)); };
-    for (auto f : {&Counts::Games, &Counts::Shots, &Counts::Hits, &Counts::Kills, &Counts::Bosses,
-                   &Counts::Rescued, &Counts::Deaths, &Counts::Cleared})
-      sub(f);
-    for (std::size_t i = 0; i < since[p]->Stage.size(); ++i)
-      AddCapped(since[p]->Stage[i], -static_cast<long long>(last[p]->Stage[i]));
-  }
+  req.since = {AddCounts(LifeP[0], LastSaved.Life, -1), AddCounts(LifeP[1], LastSaved.Life2, -1)};
   return req;
 }
 
@@ -236,14 +236,9 @@ void Tracker::FinishSave(const SaveRequest& req, const Saved& written) {
   for (int p = 0; p < 2; ++p) {
     Counts& c = LifeP[p];
     changed = changed || c != *was[p];
-    Counts next = *file[p];
-    // Counted while the save was being written.
-    for (auto f : {&Counts::Games, &Counts::Shots, &Counts::Hits, &Counts::Kills, &Counts::Bosses,
-                   &Counts::Rescued, &Counts::Deaths, &Counts::Cleared})
-      AddCapped(next.*f, static_cast<long long>(c.*f) - was[p]->*f);
-    for (std::size_t i = 0; i < next.Stage.size(); ++i)
-      AddCapped(next.Stage[i], static_cast<long long>(c.Stage[i]) - was[p]->Stage[i]);
-    next.BestChain = std::max(next.BestChain, c.BestChain);
+    // The file's figures and what was counted while the save was written.
+    Counts next = AddCounts(*file[p], AddCounts(c, *was[p], -1), +1);
+    next.BestChain = std::max(file[p]->BestChain, c.BestChain);
     c = next;
   }
   LastSaved = written;

@@ -46,6 +46,9 @@ bool Decode(const std::string& text, Saved& out);
 
 // Adds a count to a counter, stopping at the int maximum (and at 0 below).
 void AddCapped(int& counter, long long n);
+// a + sign x b for every counter that sums (all but BestChain, which stays
+// a's), each capped as AddCapped does.
+Counts AddCounts(const Counts& a, const Counts& b, int sign);
 
 // One save of the lifetime figures, taken on the loop thread and written
 // anywhere: `now` is what the tracker shows, `since` what this session
