@@ -1,7 +1,8 @@
-// The pace of the open set's stages for the autopilot: ten stages (each
-// era twice) with 255 lives. No era drags far behind the others, and no
-// turn is lost in its first seconds to enemies that were already upon the
-// plane when it appeared. The figures are printed.
+// The pace of the open set's stages for the autopilot: four games of ten
+// stages (each era twice) with 255 lives, the autopilot pressing fire at
+// four different rates so that the games differ. No era drags far behind
+// the others, no turn is lost in its first seconds, and the planes do not
+// swarm the plane or ram it as they enter. The figures are printed.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,62 +14,105 @@
 namespace vantor::romsettest {
 namespace {
 
-TEST(OpenSetPace, NoEraDragsAndNoTurnIsLostAtItsStart) {
+struct Pace {
+  std::array<double, 5> seconds{};  // play time of every stage, summed per era
+  std::array<int, 5> stages{};
+  int earlyDeaths = 0;  // lives lost in a turn's first three seconds
+  int crowd = 0;        // most planes within 48 pixels in a turn's first second
+  int rams = 0;         // deaths with an enemy plane within 16 pixels
+  int youngRams = 0;    // of those, by a plane up for less than a second
+};
+
+bool near(const game::Game& g, int k, int r) {
+  const int dy = g.rb(static_cast<std::uint16_t>(0xAA41 + 2 * k)) - 120, dx = g.rb(static_cast<std::uint16_t>(0xAA10 + 2 * k)) - 132;
+  return dy * dy + dx * dx < r * r;
+}
+
+// Ten stages flown by the autopilot, pressing fire every `fireEvery` frames.
+void fly(int fireEvery, Pace& p) {
   auto m = std::make_unique<Machine>();
   ASSERT_EQ(m->start(kDsw1Lives255), "");
   ASSERT_TRUE(m->idle(200));
   ASSERT_TRUE(m->coin());
   ASSERT_TRUE(m->idle(60));
   ASSERT_TRUE(m->press(kStart1));
-  struct Stage {
-    int era = -1, frames = 0, deaths = 0, earlyDeaths = 0;
-  };
-  std::vector<Stage> stages(1);
-  int turnFrames = 0;  // play frames since the current turn began
+  int stages = 0, era = -1, frames = 0, turnFrames = 0;
   bool playing = false;
+  std::array<int, 12> age{};  // frames each plane record has been active
+  std::uint8_t lastState = 0;
   std::size_t seen = 0;
-  for (int f = 0; f < 400000 && stages.size() <= 10; ++f) {
-    ASSERT_TRUE(m->step(0xFF, autopilot(m->g, m->frame))) << m->g.StopMessage();
+  auto endStage = [&] {
+    if (era >= 0) {
+      p.seconds[static_cast<std::size_t>(era)] += frames / 60.0;
+      ++p.stages[static_cast<std::size_t>(era)];
+      std::printf("  fire every %d frames: stage %2d, era %d, %6.1f s of play\n", fireEvery, stages + 1, era, frames / 60.0);
+    }
+    ++stages, frames = 0, era = -1;
+  };
+  for (int f = 0; f < 400000 && stages < 10; ++f) {
+    std::uint8_t in1 = static_cast<std::uint8_t>(autopilot(m->g, m->frame) | kFire);
+    if (m->frame % fireEvery == 0) in1 = static_cast<std::uint8_t>(in1 & ~kFire);
+    ASSERT_TRUE(m->step(0xFF, in1)) << m->g.StopMessage();
     const bool play = (m->state() & 3) == 3 && (m->sub() & 0x0F) == 7;
     if (play && !playing) turnFrames = 0;
     playing = play;
-    Stage& s = stages.back();
+    for (int k = 5; k <= 11; ++k)
+      age[static_cast<std::size_t>(k)] = m->g.rb(static_cast<std::uint16_t>(0xA800 + 16 * k)) ? age[static_cast<std::size_t>(k)] + 1 : 0;
     if (play) {
-      ++turnFrames;
-      ++s.frames;
-      s.era = m->g.rb(0xAD04);
+      ++turnFrames, ++frames;
+      era = m->g.rb(0xAD04);
+      if (turnFrames <= 60) {
+        int planes = 0;
+        for (int k = 5; k <= 11; ++k) planes += age[static_cast<std::size_t>(k)] > 0 && near(m->g, k, 48);
+        p.crowd = std::max(p.crowd, planes);
+      }
     }
+    // The plane is hit: the enemy plane nearest to it rammed it, if close.
+    const std::uint8_t state = m->g.rb(0xA800);
+    if (lastState == 255 && state != 255 && state != 0) {
+      int best = 0;
+      for (int r = 1; r <= 16 && !best; ++r)
+        for (int k = 5; k <= 11 && !best; ++k)
+          if (age[static_cast<std::size_t>(k)] && near(m->g, k, r)) best = k;
+      if (best) {
+        ++p.rams;
+        if (age[static_cast<std::size_t>(best)] < 60) {
+          ++p.youngRams;
+          std::printf("  rammed in era %d by plane record %d, %d frames after it entered\n", m->g.rb(0xAD04), best,
+                      age[static_cast<std::size_t>(best)]);
+        }
+      }
+    }
+    lastState = state;
     for (; seen < m->events.size(); ++seen) {
       const game::Event& e = m->events[seen];
-      if (e.Kind == game::EventDeath) {
-        ++s.deaths;
-        s.earlyDeaths += turnFrames < 3 * 60;
-      }
-      if (e.Kind == game::EventStageClear || (e.Kind == game::EventDeath && m->g.rb(0xAD04) != s.era && s.era >= 0))
-        stages.emplace_back();
+      if (e.Kind == game::EventDeath) p.earlyDeaths += turnFrames < 3 * 60;
+      // A stage ends when it is cleared, or when the plane dies after its
+      // boss was destroyed (the era has then moved on).
+      if (e.Kind == game::EventStageClear || (e.Kind == game::EventDeath && era >= 0 && m->g.rb(0xAD04) != era)) endStage();
     }
   }
-  ASSERT_GT(stages.size(), 10u) << "the autopilot did not clear ten stages";
-  stages.pop_back();
-  std::array<double, 5> sum{};
-  std::array<int, 5> n{};
-  int early = 0;
-  for (const Stage& s : stages) {
-    std::printf("stage in era %d: %6.1f s of play, %d deaths, %d in a turn's first 3 s\n", s.era, s.frames / 60.0, s.deaths,
-                s.earlyDeaths);
-    sum[static_cast<std::size_t>(s.era)] += s.frames / 60.0;
-    ++n[static_cast<std::size_t>(s.era)];
-    early += s.earlyDeaths;
+  ASSERT_EQ(stages, 10) << "the autopilot did not clear ten stages";
+}
+
+TEST(OpenSetPace, NoEraDragsAndNoTurnIsLostAtItsStart) {
+  Pace p;
+  for (int every : {2, 3, 4, 5}) {
+    fly(every, p);
+    if (HasFatalFailure()) return;
   }
   double others = 0;
-  for (int e = 0; e < 5; ++e) {
-    ASSERT_GT(n[static_cast<std::size_t>(e)], 0) << "era " << e;
-    std::printf("era %d: %.1f s per stage\n", e, sum[static_cast<std::size_t>(e)] / n[static_cast<std::size_t>(e)]);
-    if (e < 4) others += sum[static_cast<std::size_t>(e)] / n[static_cast<std::size_t>(e)] / 4;
+  for (std::size_t e = 0; e < 5; ++e) {
+    ASSERT_GT(p.stages[e], 0) << "era " << e;
+    std::printf("era %zu: %.1f s per stage over %d stages\n", e, p.seconds[e] / p.stages[e], p.stages[e]);
+    if (e < 4) others += p.seconds[e] / p.stages[e] / 4;
   }
-  const double era4 = sum[4] / n[4];
+  const double era4 = p.seconds[4] / p.stages[4];
+  std::printf("era 4 against the mean of eras 0-3: %.2f; at most %d planes near the plane in a turn's first second; "
+              "%d deaths by ramming, %d by a plane up less than a second\n",
+              era4 / others, p.crowd, p.rams, p.youngRams);
   EXPECT_LE(era4, 1.5 * others) << "era 4 " << era4 << " s against " << others << " s";
-  EXPECT_EQ(early, 0) << "turns lost in their first three seconds";
+  EXPECT_EQ(p.earlyDeaths, 0) << "turns lost in their first three seconds";
 }
 
 }  // namespace

@@ -154,12 +154,17 @@ void formations(Image& m) {
 }
 
 void starts(Image& m) {
-  // 64 start records: the edge point toward heading 4i, flying back in.
+  // 64 start records: the edge point toward heading 4i. The heading is
+  // read by era 4 alone, whose planes all enter at once at a turn's start:
+  // they come in slanted, 56 steps off the line off the line to the centre (to one
+  // side or the other by record), so they cross the field instead of
+  // converging on the plane within its first second.
   for (int i = 0; i < 64; ++i) {
     m.byte(static_cast<u16>(0x39FB + i), static_cast<u8>(i), "single-plane start index");
     const Point p = edge(4.0 * i);
     const u16 at = static_cast<u16>(0x3A3B + 4 * i);
-    m.put(at, {p.y, p.x, static_cast<u8>(4 * i + 128)}, "start records");
+    const int slant = (i & 1) ? 56 : -56;;
+    m.put(at, {p.y, p.x, static_cast<u8>(4 * i + 128 + slant)}, "start records");
   }
   // Boss and bomber entry by sector s = (h + 16) / 8 or (h - 16) / 8 of the
   // player's heading h (the frame counter picks the sign): ahead of the
