@@ -230,6 +230,10 @@ class App final : public platform::GameObject {
   static void tell(const std::string& line);  // a line on stderr
   void openSettings(const StartOptions& o);
   void loaded(const platform::SettingsLoad& r, bool& mayReplace);
+  // Hands work (which must hold copies of what it writes) to the writer.
+  // after gets its result on the loop thread; a failure is also told on
+  // stderr and, when name is given, shown as "NAME NOT SAVED: REASON".
+  // While nothing may be saved, work is dropped and after gets the reason.
   void postSave(const std::string& name, std::function<std::string()> work,
                 std::function<void(const std::string&)> after = nullptr);
   static void onEvent(void* ctx, const game::Event& e);

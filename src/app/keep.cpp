@@ -63,9 +63,12 @@ void App::watchHiScores() {
   if (std::equal(hiKept.table.begin(), hiKept.table.end(), g->ram.begin() + (kHiTable - 0xA800)))
     return;
   hiKept = machineHiScores(*g);
-  std::string e = platform::MakeDirs(joinPath(configFolder, "hiscores"));
-  if (e.empty()) e = platform::WriteFileAtomic(hiScoresFile(), EncodeHiScores(hiKept));
-  if (!e.empty()) say("HIGH SCORES NOT SAVED");
+  postSave("HIGH SCORES", [dir = joinPath(configFolder, "hiscores"), p = hiScoresFile(),
+                           text = EncodeHiScores(hiKept)] {
+    std::string e = platform::MakeDirs(dir);
+    if (e.empty()) e = platform::WriteFileAtomic(p, text);
+    return e;
+  });
 }
 
 }  // namespace vantor::app

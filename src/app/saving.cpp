@@ -56,12 +56,16 @@ void App::loaded(const platform::SettingsLoad& r, bool& mayReplace) {
 
 void App::postSave(const std::string& name, std::function<std::string()> work,
                    std::function<void(const std::string&)> after) {
-  if (!noSave.empty() || !writer) return;
+  if (!writer) return;
+  if (!noSave.empty()) {  // said once at start-up; only the caller hears it again
+    if (after) after(noSave);
+    return;
+  }
   writer->Post(std::move(work), [this, name, after = std::move(after)](const std::string& err) {
     if (after) after(err);
     if (err.empty()) return;
     tell(err);
-    say(name + " NOT SAVED: " + reasonOf(err));
+    if (!name.empty()) say(name + " NOT SAVED: " + reasonOf(err));
   });
 }
 

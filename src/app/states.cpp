@@ -78,17 +78,21 @@ std::string App::stateFile() const {
 void App::saveQuick() {
   if (!quick) quick = std::make_unique<Snapshot>();
   Capture(*g, synth.get(), sndIRQ, *tr, *quick);
-  if (const std::string p = stateFile(); !p.empty()) {
-    const auto bytes = EncodeStateFile(*quick, romDigest);
-    std::string e = platform::MakeDirs(joinPath(configFolder, "states"));
-    if (e.empty())
-      e = platform::WriteFileAtomic(p, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-    if (!e.empty()) {
-      say("STATE SAVED FOR THIS RUN ONLY: " + upper(e));
-      return;
-    }
-  }
   say("STATE SAVED");
+  if (const std::string p = stateFile(); !p.empty()) {
+    // Written by the writer; a failure reported later replaces the notice.
+    postSave(
+        "",
+        [dir = joinPath(configFolder, "states"), p, bytes = EncodeStateFile(*quick, romDigest)] {
+          std::string e = platform::MakeDirs(dir);
+          if (e.empty())
+            e = platform::WriteFileAtomic(p, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+          return e;
+        },
+        [this](const std::string& e) {
+          if (!e.empty()) say("STATE SAVED FOR THIS RUN ONLY: " + upper(e));
+        });
+  }
 }
 
 void App::loadQuick() {
