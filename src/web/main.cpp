@@ -104,7 +104,7 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_check_romset(Page* p, const char* path, 
 
 // The page is going away: save what a normal end would save.
 EMSCRIPTEN_KEEPALIVE void vantor_save(Page* p) {
-  if (p->app && p->app->tr) p->app->saveStats();
+  if (p->app && p->app->tr) p->app->finishSaves();
 }
 
 }  // extern "C"
@@ -128,9 +128,10 @@ int main() {
   }
   p->host.onEnd = [p, stored](const std::string& e) {
     if (e.empty()) {
-      p->app->saveStats();
+      p->app->finishSaves();
       pageEnded();
     } else {
+      if (p->app->writer) p->app->writer->Drain();  // what was handed over still lands
       pageFatal(e.c_str(), stored ? 1 : 0);
     }
   };
