@@ -1,6 +1,5 @@
 #include "app/snapshot.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -159,13 +158,31 @@ void Restore(const Snapshot& in, game::Game& g, sound::Synth* s, std::uint32_t& 
   t.High = in.high;
 }
 
+namespace {
+
+// A double's bits and back (as std::bit_cast, which not every standard
+// library the program is built with has).
+std::uint64_t doubleBits(double v) {
+  std::uint64_t u;
+  std::memcpy(&u, &v, sizeof u);
+  return u;
+}
+
+double bitsDouble(std::uint64_t u) {
+  double v;
+  std::memcpy(&v, &u, sizeof v);
+  return v;
+}
+
+}  // namespace
+
 void EncodeSnapshot(const Snapshot& s, std::vector<std::uint8_t>& out) {
   eachField(s, [&](const auto& v) {
     using T = std::remove_cvref_t<decltype(v)>;
     if constexpr (isByteArray<T>) {
       out.insert(out.end(), v.begin(), v.end());
     } else if constexpr (std::is_same_v<T, double>) {
-      putLE(out, std::bit_cast<std::uint64_t>(v), 8);
+      putLE(out, doubleBits(v), 8);
     } else {
       putLE(out, static_cast<std::uint64_t>(v), sizeof(T));
     }
@@ -191,7 +208,7 @@ std::string DecodeSnapshot(std::span<const std::uint8_t> data, Snapshot& out) {
       std::memcpy(v.data(), p, v.size());
       p += v.size();
     } else if constexpr (std::is_same_v<T, double>) {
-      v = std::bit_cast<double>(getLE(p, 8));
+      v = bitsDouble(getLE(p, 8));
       p += 8;
     } else {
       v = static_cast<T>(getLE(p, sizeof(T)));

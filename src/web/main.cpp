@@ -57,7 +57,7 @@ EMSCRIPTEN_KEEPALIVE void vantor_pause(Page* p, int on) { p->host.SetPaused(on !
 
 EMSCRIPTEN_KEEPALIVE int vantor_paused(Page* p) { return p->host.Paused() ? 1 : 0; }
 
-EMSCRIPTEN_KEEPALIVE int vantor_focused(Page* p) { return p->host.Focused() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int vantor_focused(Page* p) { return p->host.HasFocus() ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE int vantor_step(Page* p, int n) { return p->host.Step(n) ? 1 : 0; }
 
@@ -90,8 +90,6 @@ EMSCRIPTEN_KEEPALIVE int vantor_pixels_height(Page* p) { return p->host.Screen()
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* vantor_audio(Page* p) { return p->host.TickAudio().data(); }
 EMSCRIPTEN_KEEPALIVE int vantor_audio_bytes(Page* p) { return static_cast<int>(p->host.TickAudio().size()); }
 EMSCRIPTEN_KEEPALIVE double vantor_audio_frames(Page* p) { return static_cast<double>(p->host.AudioFrames()); }
-
-EMSCRIPTEN_KEEPALIVE void vantor_integer_scaling(Page* p, int on) { p->host.SetIntegerScaling(on != 0); }
 
 // Checks a ROM set archive with the loader the game starts with; `name`
 // is what the player knows the file as. Empty when it is good.

@@ -96,21 +96,24 @@ test('the page runs 60 ticks a second, and a stall is not made up for', async ()
   });
 });
 
-test('losing the focus pauses the game, getting it back resumes it', async () => {
+test('losing the focus holds the game, getting it back lets it go on', async () => {
   await withPage('', async (page) => {
     await page.locator('#canvas').click();
     await page.waitForFunction(() => vantor.frame() > 10);
-    const stopped = await page.evaluate(async () => {
+    const held = await page.evaluate(async () => {
       window.dispatchEvent(new FocusEvent('blur'));
       await new Promise((r) => setTimeout(r, 100));
-      const f0 = vantor.frame();
+      const s0 = vantor.state().join(), f0 = vantor.frame();
       await new Promise((r) => setTimeout(r, 500));
-      return { ticks: vantor.frame() - f0, focused: vantor.focused() };
+      return { same: vantor.state().join() === s0, ticks: vantor.frame() - f0, focused: vantor.focused() };
     });
-    assert.deepEqual(stopped, { ticks: 0, focused: false });
+    assert.equal(held.focused, false);
+    assert.ok(held.ticks > 0, 'the clock stopped');
+    assert.ok(held.same, 'the machine went on without the focus');
+    assert.ok(await page.isVisible('#paused'));
     await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
-    const f1 = await page.evaluate(() => vantor.frame());
-    await page.waitForFunction((f) => vantor.frame() > f + 10, f1);
+    const s1 = await page.evaluate(() => vantor.state().join());
+    await page.waitForFunction((s) => vantor.state().join() !== s, s1);
   });
 });
 

@@ -15,7 +15,9 @@ namespace {
 EM_JS(void, pagePresent, (const std::uint8_t* rgba, int w, int h, int integer), {
   Module.vantorPage.present(rgba, w, h, integer);
 });
-EM_JS(void, pageAudio, (const std::uint8_t* pcm, int bytes), { Module.vantorPage.audio(pcm, bytes); });
+EM_JS(void, pageAudio, (const std::uint8_t* pcm, int bytes, double gain), {
+  Module.vantorPage.audio(pcm, bytes, gain);
+});
 EM_JS(void, pageTitle, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(int, pageIsFullscreen, (), { return document.fullscreenElement ? 1 : 0; });
 EM_JS(void, pageFullscreen, (int on), { Module.vantorPage.fullscreen(on !== 0); });
@@ -105,10 +107,12 @@ bool Host::IsFullscreen() const { return pageIsFullscreen() != 0; }
 
 void Host::SetFullscreen(bool on) { pageFullscreen(on ? 1 : 0); }
 
-void Host::SetIntegerScaling(bool on) {
+void Host::SetIntegerScale(bool on) {
   integer_ = on;
   present();
 }
+
+void Host::SetOutputVolume(double gain) { gain_ = gain < 0 ? 0.0 : gain > 1 ? 1.0 : gain; }
 
 void Host::SetPaused(bool on) {
   paused_ = on;
@@ -152,7 +156,6 @@ void Host::FocusChange(bool focused) {
     held_.fill(false);
     leftHeld_ = false;
   }
-  clockRunning_ = false;
 }
 
 void Host::VisibilityChange(bool visible) {
@@ -288,7 +291,9 @@ void Host::frameCallback(void* p) { self(p)->frame(); }
 // catching up, as the desktop loop does.
 void Host::frame() {
   if (ended_) return;
-  if (paused_ || !focused_ || !visible_) {
+  // Without the focus the clock goes on: the game holds its ticks itself
+  // (see HasFocus). A hidden page gets no animation frames at all.
+  if (paused_ || !visible_) {
     clockRunning_ = false;
     return;
   }
@@ -308,7 +313,7 @@ void Host::frame() {
     if (!tick()) return;
     ++done_;
     ticked = true;
-    if (!tickAudio_.empty()) pageAudio(tickAudio_.data(), static_cast<int>(tickAudio_.size()));
+    if (!tickAudio_.empty()) pageAudio(tickAudio_.data(), static_cast<int>(tickAudio_.size()), gain_);
   }
   if (ticked) {
     draw();

@@ -40,8 +40,6 @@ class Host final : public platform::Host {
   // Called once when the game ends: empty text for a normal end, else the
   // fatal message.
   std::function<void(const std::string& error)> onEnd;
-  // Follows the page's integer-scaling choice for the canvas.
-  void SetIntegerScaling(bool on);
 
   // ---- Inspection ----
   int Ticks() const { return ticks_; }
@@ -49,7 +47,6 @@ class Host final : public platform::Host {
   // The latest tick's audio (16-bit stereo) and the frames produced so far.
   const std::vector<std::uint8_t>& TickAudio() const { return tickAudio_; }
   std::uint64_t AudioFrames() const { return audioTotal_; }
-  bool Focused() const { return focused_ && visible_; }
 
   // ---- platform::Host ----
   void SetWindowTitle(std::string_view title) override;
@@ -58,6 +55,10 @@ class Host final : public platform::Host {
   bool IsFullscreen() const override;
   void SetFullscreen(bool on) override;
   void SetTPS(int tps) override { tps_ = tps > 0 ? tps : 60; }
+  // The window has the focus and the page is shown.
+  bool HasFocus() const override { return focused_ && visible_; }
+  void SetOutputVolume(double gain) override;
+  void SetIntegerScale(bool on) override;
   // Starts the page's loop and never returns to its caller (the browser
   // owns the thread); the end is reported through onEnd.
   std::string RunGame(GameObject& game) override;
@@ -128,6 +129,7 @@ class Host final : public platform::Host {
   AudioReader* reader_ = nullptr;
   bool audioOn_ = false;
   int audioRate_ = 48000, audioFrames_ = 0;
+  double gain_ = 1.0;
   std::vector<std::uint8_t> tickAudio_;
   std::uint64_t audioTotal_ = 0;
 };

@@ -4,8 +4,6 @@
 (function () {
   'use strict';
   var $ = function (id) { return document.getElementById(id); };
-  var params = new URLSearchParams(location.search);
-  var testMode = params.has('test');
   var kMaxZip = 64 * 1024 * 1024;  // larger archives are refused unread
 
   var page = null;          // address of the program's Page
@@ -126,10 +124,13 @@
   ['keydown', 'mousedown', 'touchend', 'pointerdown'].forEach(function (t) {
     window.addEventListener(t, startAudio, true);
   });
-  function pushAudio(ptr, bytes) {
+  // One tick's samples, scaled by the output volume (towards zero, as the
+  // desktop's output does).
+  function pushAudio(ptr, bytes, gain) {
     if (!audio.node) return;
     var pcm = new Int16Array(bytes >> 1);
     pcm.set(HEAP16.subarray(ptr >> 1, (ptr + bytes) >> 1));
+    if (gain < 1) for (var i = 0; i < pcm.length; i++) pcm[i] = Math.trunc(pcm[i] * gain);
     audio.node.port.postMessage(pcm, [pcm.buffer]);
   }
 
@@ -144,14 +145,16 @@
   }
   $('fullscreen').addEventListener('click', function () { fullscreen(!document.fullscreenElement); });
 
-  // ---- Focus: the program stops its clock while the page has no focus
-  // or is hidden; the page says so. ----
+  // ---- Focus: the game holds itself while the page has no focus (its
+  // PAUSED notice); the page says how to go on. ----
   function focusOverlay() {
-    show('paused', !testMode && page !== null && !(document.hasFocus() && !document.hidden));
+    show('paused', page !== null && !Module._vantor_focused(page));
   }
-  window.addEventListener('blur', focusOverlay);
-  window.addEventListener('focus', focusOverlay);
-  document.addEventListener('visibilitychange', focusOverlay);
+  // After the program's own handlers have seen the event.
+  var later = function () { setTimeout(focusOverlay, 0); };
+  window.addEventListener('blur', later);
+  window.addEventListener('focus', later);
+  document.addEventListener('visibilitychange', later);
   $('paused').addEventListener('click', function () { window.focus(); canvas.focus(); focusOverlay(); });
 
   // ---- ROM sets: a dropped or picked zip archive is checked by the game's
@@ -293,7 +296,6 @@
                played: audio.played, error: audio.error };
     },
     focused: function () { return Module._vantor_focused(page) !== 0; },
-    integerScaling: function (on) { Module._vantor_integer_scaling(page, on ? 1 : 0); },
     sync: sync,
     save: function () { Module._vantor_save(page); },
     loadROM: loadROM,
