@@ -169,6 +169,38 @@ TEST(Loader, HostileFilesAndDamagedMembersNameTheirFile) {
   f.put(static_cast<char>(bytes[at + 10] ^ 0x5A));
   f.close();
   EXPECT_EQ(Load(zipPath, r), "rv2: CRC error");
+
+  // A member whose stated size (in both headers) is right but whose data
+  // holds one byte more: its length is not known, only that it is too long.
+  files = testing::romFiles(marked().roms);
+  files[0].bytes.push_back(0);  // rv1, the first member
+  const std::string liePath = dir + "/lie.zip";
+  {
+    int err = 0;
+    zip_t* z = zip_open(liePath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    for (const auto& m : files) {
+      zip_source_t* s = zip_source_buffer(z, m.bytes.data(), m.bytes.size(), 0);
+      const zip_int64_t idx = zip_file_add(z, m.name.c_str(), s, 0);
+      ASSERT_GE(idx, 0);
+      zip_set_file_compression(z, static_cast<zip_uint64_t>(idx), ZIP_CM_STORE, 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+  }
+  std::fstream lie(liePath, std::ios::in | std::ios::out | std::ios::binary);
+  std::string zb((std::istreambuf_iterator<char>(lie)), {});
+  const auto put32 = [&](std::size_t at, std::uint32_t v) {
+    lie.seekp(static_cast<std::streamoff>(at));
+    for (int i = 0; i < 4; ++i) lie.put(static_cast<char>(v >> (8 * i)));
+  };
+  ASSERT_EQ(zb.compare(0, 4, "PK\x03\x04"), 0);
+  put32(22, 8192);  // the local header's uncompressed size
+  const std::size_t central = zb.find("PK\x01\x02");
+  ASSERT_NE(central, std::string::npos);
+  ASSERT_EQ(zb.compare(central + 46, 3, "rv1"), 0);
+  put32(central + 24, 8192);  // and the central directory's
+  lie.close();
+  EXPECT_EQ(Load(liePath, r), "rv1: more than 8192 bytes");
 }
 
 TEST(Loader, MissingPathAndDamagedArchive) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include "headless/runner.h"
 #include "headless/trace.h"
 #include "platform/files.h"
+#include "support/failwrite.h"
 #include "support/romfixture.h"
 
 namespace vantor::headless {
@@ -338,6 +340,28 @@ TEST(Runner, WavHoldsEightHundredFramesPerTick) {
   const std::string w = fileBytes(dir + "/a.wav");
   EXPECT_EQ(w.size(), 44 + 30 * 800 * 4u);
   EXPECT_EQ(w.compare(0, 4, "RIFF"), 0);
+}
+
+// A disk that fills up during the run: each output's error names the path
+// given on the command line, never its temporary file, and nothing is left.
+TEST(Runner, OutputErrorsNameTheGivenPath) {
+  const std::string dir = testing::tempDir("runner-full");
+  running().writeFolder(dir + "/set");
+  for (const std::string opt : {"--trace=", "--wav=", "--screenshot=2:"}) {
+    const std::string out = dir + "/out.bin";
+    Options o;
+    ASSERT_EQ(ParseOptions({dir + "/set", "--frames=30", opt + out}, o), "");
+    std::string err;
+    {
+      testing::FileSizeLimit full(1000);
+      err = headless::Run(o);
+    }
+    EXPECT_EQ(err.rfind("write " + out + ": ", 0), 0u) << opt << ": " << err;
+    EXPECT_EQ(err.find(".tmp"), std::string::npos) << err;
+    int left = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) left += e.is_regular_file();
+    EXPECT_EQ(left, 0) << opt;
+  }
 }
 
 }  // namespace
