@@ -9,6 +9,20 @@ namespace vantor::app {
 
 namespace {
 
+// The bits of a double and back (memcpy: the browser build's library has no
+// std::bit_cast).
+std::uint64_t doubleBits(double v) {
+  std::uint64_t u;
+  std::memcpy(&u, &v, sizeof u);
+  return u;
+}
+
+double bitsDouble(std::uint64_t u) {
+  double v;
+  std::memcpy(&v, &u, sizeof v);
+  return v;
+}
+
 constexpr char kMagic[8] = {'V', 'A', 'N', 'T', 'O', 'R', 'S', 'T'};
 constexpr std::uint16_t kVersion = 1;
 constexpr std::size_t kHeader = 8 + 2 + 32 + 4 + 4;
