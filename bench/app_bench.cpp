@@ -103,12 +103,13 @@ struct Playing {
   }
 };
 
-void appTick(benchmark::State& st, bool classic) {
+void appTick(benchmark::State& st, bool classic, int runAhead = 0) {
   Playing p;
   if (!p.start(classic, 1)) {
     st.SkipWithError("open ROM set not available or no game running");
     return;
   }
+  p.a->runAhead = runAhead;
   floorSeconds();
   const Clock::time_point t0 = Clock::now();
   for (auto _ : st) {
@@ -127,6 +128,27 @@ BENCHMARK(BM_AppTick);
 
 void BM_AppTickClassic(benchmark::State& st) { appTick(st, true); }
 BENCHMARK(BM_AppTickClassic);
+
+// The upright layout with the picture 0 to 4 frames ahead: the difference
+// to Arg 0 is what run-ahead adds per tick.
+void BM_AppTickRunAhead(benchmark::State& st) { appTick(st, true, static_cast<int>(st.range(0))); }
+BENCHMARK(BM_AppTickRunAhead)->DenseRange(0, 4);
+
+// What run-ahead adds to a tick alone: the copy of the machine and its N
+// frames, from the same state each time.
+void BM_RunAheadFrames(benchmark::State& st) {
+  Playing p;
+  if (!p.start(true, 1)) {
+    st.SkipWithError("open ROM set not available or no game running");
+    return;
+  }
+  p.a->runAhead = static_cast<int>(st.range(0));
+  for (auto _ : st) {
+    p.a->runAheadFrames(true, false);
+    benchmark::DoNotOptimize(p.a->aheadShown);
+  }
+}
+BENCHMARK(BM_RunAheadFrames)->DenseRange(1, 4);
 
 // The application's Draw of one busy two-player frame in the landscape
 // layout: picture, shared HUD, both player panels, the plus panels and the

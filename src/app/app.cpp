@@ -31,6 +31,7 @@ std::string App::Start(const StartOptions& o) {
   }
   newcomer.name(controls);
   applyDisplayOptions();
+  runAhead = std::clamp(o.runAhead.value_or(options.runAhead), 0, 4);
 
   // 1-3. Find and load the ROM set.
   romPath = findROM(o.args);
@@ -179,6 +180,8 @@ Result App::Update() {
   writer->Poll();
   readActions();
   const padState& s = pad.last;
+  const bool wasShown = aheadShown;
+  aheadShown = false;
   beginTick();
   if (replaying) return replayTick();
   if (acts(Action::Reset)) dip->Reset();
@@ -242,7 +245,9 @@ Result App::Update() {
   g->In1 = p1;
   g->In2 = p1;
   in1 = p1;
-  return endTick(true);
+  const Result res = endTick(true);
+  if (res.code == Result::Continue) runAheadFrames(lastRan_, wasShown);
+  return res;
 }
 
 Result App::idleFrame() {

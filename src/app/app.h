@@ -63,6 +63,8 @@ struct StartOptions {
   // --record=FILE: record the run from power-on; --replay=FILE: play a
   // recording instead of reading the inputs.
   std::string record, replay;
+  // --run-ahead=N: replaces options.json's "runAhead" for this run.
+  std::optional<int> runAhead;
   // With a replay: end the run after its last tick (the headless runner)
   // rather than holding the last picture (the window).
   bool endWithReplay = false;
@@ -111,6 +113,10 @@ class App final : public platform::GameObject {
   platform::Size Layout(int outsideW, int outsideH) override;
   platform::Size size() const;
 
+  // Run-ahead (runahead.cpp): after a frame that ran, the picture of the
+  // frame runAhead later, from a copy of the machine with this tick's
+  // inputs held.
+  void runAheadFrames(bool ran, bool wasShown);
   void resetMachine();
   void togglePlus();
   // Saving (saving.cpp): each hands a copy of the file's text to the
@@ -137,6 +143,11 @@ class App final : public platform::GameObject {
   ActionFrame acts;
   padTracker pad;
   ControlsScreen ctl;
+  int runAhead = 0;                    // frames shown ahead, 0-4
+  std::unique_ptr<game::Game> ahead;   // the copy run ahead (no events, no sound)
+  std::unique_ptr<Snapshot> aheadState;
+  std::unique_ptr<stats::Tracker> aheadTr;  // takes the copy's share of the state
+  bool aheadShown = false;             // Draw shows `ahead` this tick
   std::vector<std::uint8_t> turned;  // 256 x 224: rgba turned for "rotation"
   platform::Image turnedIm;
   std::array<bool, platform::kPadButtons> ctlButtons{};  // pad buttons held last tick

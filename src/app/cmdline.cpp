@@ -15,6 +15,7 @@ const char* Usage() {
                   "the home folder.\n"
                   "  -classic   (or --classic) the upright arcade screen alone, statistics panels off\n"
                   "  -nosound   (or --nosound) play without sound, without opening an audio device\n"
+                  "  --run-ahead=N  show the picture N frames ahead (0-4) for less input lag\n"
                   "  --version  print the program's name and version\n"
                   "  --help     print this text\n"
                   "\n"
@@ -43,6 +44,15 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
       c.classic = true;
     } else if (a == "-nosound" || a == "--nosound") {
       c.nosound = true;
+    } else if (a.starts_with("--run-ahead=")) {
+      const std::string v = a.substr(12);
+      if (v.size() != 1 || v[0] < '0' || v[0] > '4')
+        return "--run-ahead wants a number of frames from 0 to 4, got \"" + v + "\"";
+      c.runAhead = v[0] - '0';
+    } else if (a.starts_with("--record=") && a.size() > 9) {
+      c.record = a.substr(9);
+    } else if (a.starts_with("--replay=") && a.size() > 9) {
+      c.replay = a.substr(9);
     } else if (a.starts_with("-")) {
       return "unknown option \"" + a + "\"";
     } else if (havePath) {

@@ -20,6 +20,8 @@ struct CommandLine {
   bool classic = false;  // -classic, --classic
   bool nosound = false;  // -nosound, --nosound
   std::string romset;    // the one argument not beginning with "-", or empty
+  int runAhead = -1;     // --run-ahead=N (0-4); -1: as options.json says
+  std::string record, replay;  // --record=FILE, --replay=FILE
 };
 
 // Parses argv[1..]. Empty on success, else what is wrong (an unknown

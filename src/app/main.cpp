@@ -58,10 +58,9 @@ int main(int argc, char** argv) {
   o.args = args;
   o.nosound = cl.nosound;
   o.backgroundWrites = true;
-  for (const std::string& a : args) {
-    if (a.starts_with("--record=")) o.record = a.substr(9);
-    if (a.starts_with("--replay=")) o.replay = a.substr(9);
-  }
+  o.record = cl.record;
+  o.replay = cl.replay;
+  if (cl.runAhead >= 0) o.runAhead = cl.runAhead;
   if (auto e = a->Start(o); !e.empty()) return stop(host, e);
   if (auto e = a->Run(); !e.empty()) return stop(host, e);
   return 0;

@@ -37,7 +37,7 @@ std::string VersionLine() { return "vantor-headless " + std::string(kVersion) + 
 const char* Usage() {
   return "usage: vantor-headless ROMSET --frames=N [--keys=FILE] [--dsw0=HEX] [--dsw1=HEX]\n"
          "         [--trace=FILE] [--events=FILE] [--screenshot=N:FILE.png]... [--wav=FILE]\n"
-         "         [--classic] [--config-dir=DIR] [--record=FILE]\n"
+         "         [--classic] [--config-dir=DIR] [--record=FILE] [--run-ahead=N]\n"
          "       vantor-headless ROMSET --replay=FILE [--frames=N] [outputs...]\n"
          "       vantor-headless --help | --version\n"
          "Runs the game without a window for N frames (60 per second) from the ROM set\n"
@@ -55,6 +55,8 @@ const char* Usage() {
          "  --classic          portrait arcade screen, plus mode off\n"
          "  --config-dir=DIR   folder of dips.json, plus.txt and stats.json (default: none)\n"
          "  --record=FILE      record the run's inputs into a replay file\n"
+         "  --run-ahead=N      show the picture N frames ahead (0-4); the trace, events,\n"
+         "                     sound and statistics stay those of the real frames\n"
          "  --replay=FILE      play a replay file instead of a key script (to its end,\n"
          "                     or N frames), then print frames, scores and high score\n";
 }
@@ -94,6 +96,10 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& out) {
       o.record = v;
     } else if (opt(a, "--replay", v)) {
       o.replay = v;
+    } else if (opt(a, "--run-ahead", v)) {
+      if (v.size() != 1 || v[0] < '0' || v[0] > '4')
+        return "--run-ahead wants a number of frames from 0 to 4, got \"" + std::string(v) + "\"";
+      o.runAhead = v[0] - '0';
     } else if (opt(a, "--config-dir", v)) {
       o.configDir = v;
     } else if (opt(a, "--screenshot", v)) {

@@ -27,6 +27,7 @@ struct Options {
   std::string wav;                        // --wav=FILE
   bool classic = false;                   // --classic or -classic
   std::string configDir;                  // --config-dir=DIR
+  int runAhead = -1;                      // --run-ahead=N (0-4); -1: options.json's
   std::string record;                     // --record=FILE
   std::string replay;                     // --replay=FILE
   std::vector<Screenshot> screenshots;    // --screenshot=N:FILE.png, repeatable

@@ -54,6 +54,7 @@ std::string Run(const Options& o) {
   so.args = o.args;
   so.userConfig = false;  // no configuration folder unless one is given
   so.configDir = o.configDir;
+  if (o.runAhead >= 0) so.runAhead = o.runAhead;
   if (o.hasDsw0) so.dsw0 = o.dsw0;
   if (o.hasDsw1) so.dsw1 = o.dsw1;
   so.record = o.record;

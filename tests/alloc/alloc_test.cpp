@@ -261,5 +261,37 @@ TEST(Alloc, TicksWithTheDipScreenOpenAllocateNothing) {
   EXPECT_EQ(n, 0) << "allocations in 400 ticks with the DIP screen open";
 }
 
+// Run-ahead's copy of the machine and its frames, four ahead, in play.
+TEST(Alloc, RunAheadTicksAllocateNothing) {
+  const std::string set = std::string(VANTOR_BINARY_DIR) + "/romset/ravlin.zip";
+  struct stat st {};
+  if (::stat(set.c_str(), &st) != 0) GTEST_SKIP() << "the open ROM set is not built (target romset): " << set;
+  for (const char* layout : {"landscape", "classic"}) {
+    Running run;
+    std::vector<std::string> args{set};
+    if (std::string(layout) == "classic") args.push_back("-classic");
+    ASSERT_EQ(run.start(args, 0x48), "") << layout;
+    run.a->runAhead = 4;
+    auto tickAt = [&](int t) {
+      run.host.input().keys = {};
+      run.host.input().set(Key::Digit5, t >= 120 && t < 126);
+      run.host.input().set(Key::Digit1, t >= 200 && t < 206);
+      if (t >= 300) run.host.input().set((t / 90) % 2 ? Key::ArrowLeft : Key::ArrowRight, true);
+      run.host.input().set(Key::Z, t >= 300 && (t / 4) % 2);
+      const platform::Result r = run.host.Tick(*run.a);
+      run.audio.clear();
+      run.host.PullAudio(sound::kFramesPerTick, run.audio);
+      return r;
+    };
+    int t = 0;
+    for (; t < 900; ++t) ASSERT_EQ(tickAt(t).code, platform::Result::Continue);
+    ASSERT_TRUE(run.a->aheadShown) << layout;
+    const long n = allocationsOf([&] {
+      for (int k = 0; k < 600; ++k, ++t) tickAt(t);
+    });
+    EXPECT_EQ(n, 0) << layout << ": allocations in 600 ticks with run-ahead";
+  }
+}
+
 }  // namespace
 }  // namespace vantor::app
