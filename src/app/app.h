@@ -111,6 +111,8 @@ class App final : public platform::GameObject {
   platform::Result Update() override;
   void Draw(platform::Image& screen) override;
   platform::Size Layout(int outsideW, int outsideH) override;
+  // The display went away: the saves of a normal end, then the fatal line.
+  void Lost(std::string_view why) override;
   platform::Size size() const;
 
   // Run-ahead (runahead.cpp): after a frame that ran, the picture of the

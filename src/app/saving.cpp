@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/app.h"
+#include "app/fatal.h"
 #include "app/settings.h"
 #include "platform/files.h"
 
@@ -119,6 +120,11 @@ void App::saveOptions() {
 void App::finishSaves() {
   saveStats();
   if (writer) writer->Drain();
+}
+
+void App::Lost(std::string_view why) {
+  finishSaves();
+  PrintFatal(why);
 }
 
 }  // namespace vantor::app

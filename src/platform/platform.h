@@ -42,6 +42,10 @@ class GameObject {
   virtual Result Update() = 0;
   virtual void Draw(Image& screen) = 0;
   virtual Size Layout(int outsideW, int outsideH) = 0;
+  // The backend must end the process at once (its display connection is
+  // gone): save what must not be lost, now, and report `why`. The process
+  // ends with status 1 when this returns.
+  virtual void Lost(std::string_view /*why*/) {}
 };
 
 // A touch that began this tick, in logical pixels.

@@ -10,6 +10,8 @@
 
 #include "platform/signals.h"
 
+#include "platform/sdl/x11.h"
+
 namespace vantor::platform::sdl {
 
 namespace {
@@ -147,7 +149,26 @@ void Host::SetWindowTitle(std::string_view title) {
 
 void Host::SetWindowSize(int w, int h) {
   window_ = {w, h};
-  if (win_) SDL_SetWindowSize(win_, w, h);
+  if (!win_) return;
+  SDL_SetWindowSize(win_, w, h);
+  keepOnDisplay();
+}
+
+// A window that grew (the wide layout) stays inside the usable part of its
+// display, frame included: moved back when its new size would leave it.
+void Host::keepOnDisplay() {
+  if (IsFullscreen()) return;
+  const int d = SDL_GetWindowDisplayIndex(win_);
+  SDL_Rect r{};
+  if (d < 0 || SDL_GetDisplayUsableBounds(d, &r) != 0 || r.w <= 0 || r.h <= 0) return;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(win_, &x, &y);
+  SDL_GetWindowSize(win_, &w, &h);
+  int top = 0, left = 0, bottom = 0, right = 0;
+  SDL_GetWindowBordersSize(win_, &top, &left, &bottom, &right);
+  const int nx = std::max(r.x + left, std::min(x, r.x + r.w - w - right));
+  const int ny = std::max(r.y + top, std::min(y, r.y + r.h - h - bottom));
+  if (nx != x || ny != y) SDL_SetWindowPosition(win_, nx, ny);
 }
 
 void Host::SetWindowResizable(bool on) {
@@ -162,7 +183,42 @@ bool Host::IsFullscreen() const {
 
 void Host::SetFullscreen(bool on) {
   fullscreen_ = on;
-  if (win_) SDL_SetWindowFullscreen(win_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!win_) return;
+  const bool was = IsFullscreen();
+  if (on && !was) {
+    SDL_GetWindowPosition(win_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(win_, &windowed_.w, &windowed_.h);
+  }
+  SDL_SetWindowFullscreen(win_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  mismatch_ = 0;
+  // Back to the window it was, also where no window manager restores it.
+  if (!on && was && windowed_.w > 0) {
+    SDL_SetWindowSize(win_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(win_, windowed_.x, windowed_.y);
+  }
+}
+
+// Without a window manager a full-screen request changes SDL's idea of the
+// window but not the window, and the picture would be laid out for a size
+// it does not have. When the two disagree for a quarter of a second (a
+// window manager needs a few frames to carry a request out), the window
+// is given the size SDL believes in.
+void Host::syncWindow() {
+  int rw = 0, rh = 0, sw = 0, sh = 0;
+  if (!x11::RealSize(win_, rw, rh)) return;
+  SDL_GetWindowSize(win_, &sw, &sh);
+  if (rw == sw && rh == sh) {
+    mismatch_ = 0;
+    return;
+  }
+  if (++mismatch_ != 15) return;
+  if (IsFullscreen()) {
+    SDL_Rect b{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(win_)), &b) != 0) b = {};
+    x11::MoveResize(win_, b.x, b.y, sw, sh);
+  } else {
+    SDL_SetWindowSize(win_, rw, rh);
+  }
 }
 
 bool Host::IsStandardGamepad(int pad) const { return pad >= 0 && pad < GamepadCount(); }
@@ -246,6 +302,31 @@ void Host::ShowError(std::string_view title, std::string_view message) {
 #endif
   const std::string t(title), m(message);
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), win_);
+}
+
+namespace {
+// The display library calls its I/O error handler with no context of ours:
+// the one host whose loop runs is kept here for it.
+Host* displayHost = nullptr;
+}  // namespace
+
+int Host::onDisplayLost(void*) {
+  if (displayHost) displayHost->displayLost();
+  return 0;  // the display library ends the process after this
+}
+
+void Host::displayLost() {
+  if (game_) game_->Lost("display: the connection to the display was lost");
+  std::fflush(stderr);
+  // Nothing may touch the display any more: no clean-up, no exit handlers.
+  std::_Exit(1);
+}
+
+// SDL reaches the X server through the X library it loaded; the library's
+// handler for a broken connection would end the process without a word.
+void Host::watchDisplay() {
+  displayHost = this;
+  x11::WatchConnection(&Host::onDisplayLost);
 }
 
 std::string Host::createWindow() {
@@ -335,6 +416,7 @@ void Host::sampleInput() {
 }
 
 void Host::present(GameObject& game) {
+  syncWindow();
   int ww = 0, wh = 0;
   SDL_GetWindowSize(win_, &ww, &wh);
   const Size s = game.Layout(ww, wh);
@@ -342,11 +424,15 @@ void Host::present(GameObject& game) {
     if (tex_) SDL_DestroyTexture(tex_);
     tex_ = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, s.w, s.h);
     texSize_ = s;
-    SDL_RenderSetLogicalSize(ren_, s.w, s.h);
     screen_.Resize(s.w, s.h);
+    // Never smaller than one logical pixel per pixel of the layout.
+    SDL_SetWindowMinimumSize(win_, s.w, s.h);
   } else {
     screen_.Clear();
   }
+  // Laid out afresh at every draw from the renderer's output size now,
+  // whatever happened to the window since the last one.
+  SDL_RenderSetLogicalSize(ren_, s.w, s.h);
   // Whole factors only when at least one times fits; else fitted.
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(ren_, &ow, &oh);
@@ -375,6 +461,8 @@ std::string Host::RunGame(GameObject& game) {
     return sdlError("SDL_Init");
   if (!win_)
     if (auto e = createWindow(); !e.empty()) return e;
+  game_ = &game;
+  watchDisplay();
   const Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 base = SDL_GetPerformanceCounter();
   Uint64 done = 0;  // ticks run since base

@@ -75,6 +75,13 @@ class Host final : public platform::Host {
   void sampleInput();
   void present(GameObject& game);
   static void audioCallback(void* ctx, Uint8* stream, int len);
+  // Hooks the display library so that a lost connection lets the game save
+  // before the process ends (X11 only).
+  void watchDisplay();
+  void keepOnDisplay();
+  void syncWindow();
+  [[noreturn]] void displayLost();
+  static int onDisplayLost(void* display);
 
   bool inited_ = false;
   SDL_Window* win_ = nullptr;
@@ -87,6 +94,9 @@ class Host final : public platform::Host {
   Size window_{640, 480};
   bool resizable_ = false, fullscreen_ = false;
   int tps_ = 60;
+  GameObject* game_ = nullptr;  // the game RunGame drives
+  SDL_Rect windowed_{};         // the window before full screen
+  int mismatch_ = 0;            // draws since SDL's window size and the real one differ
 
   std::array<int, kKeyCount> keyDur_{};
   std::array<bool, kKeyCount> downSince_{};  // pressed since the last tick
