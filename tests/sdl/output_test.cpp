@@ -2,6 +2,8 @@
 // plays, and whole-factor scaling placing the picture where OutputRect says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -71,7 +73,9 @@ TEST(SdlOutput, IntegerScalingPlacesThePictureAsComputed) {
     Still again(c.logical);
     ASSERT_EQ(h.RunGame(again), "");
     const SDL_Rect v = h.LastViewport();
-    const Rect want = OutputRect(c.window, c.logical, c.integer);
+    // A window asked smaller than the layout is held at its minimum size.
+    const Size shown{std::max(c.window.w, c.logical.w), std::max(c.window.h, c.logical.h)};
+    const Rect want = OutputRect(shown, c.logical, c.integer);
     // SDL reports the viewport in whole logical pixels: the offsets are
     // known to within one of them.
     const double slack = static_cast<double>(want.w) / c.logical.w + 1;
