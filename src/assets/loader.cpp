@@ -2,10 +2,8 @@
 // name and checked by size; no member or file is read beyond its required
 // size plus one byte, so a lying or huge member cannot exhaust memory, and
 // only regular files are read, so a FIFO or device cannot block loading.
-#include <sys/stat.h>
 #include <zip.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -51,10 +49,6 @@ std::string sizeError(const char* name, unsigned long long got, std::size_t want
 // for certain (only want + 1 bytes were read).
 std::string tooLong(const char* name, std::size_t want) {
   return std::string(name) + ": more than " + std::to_string(want) + " bytes";
-}
-
-std::string osError(const char* op, const std::string& path) {
-  return std::string(op) + " " + path + ": " + std::strerror(errno);
 }
 
 // Reads one file of the table from a folder: only a regular file, and no
@@ -144,10 +138,11 @@ std::string loadZip(ROMs& out, zip_t* z, const std::string& label) {
 }  // namespace
 
 std::string Load(const std::string& path, ROMs& out) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return osError("stat", path);
+  std::string statError;
+  const platform::PathKind kind = platform::KindOf(path, statError);
+  if (kind == platform::PathKind::Failed) return statError;
   ROMs r;
-  if (S_ISDIR(st.st_mode)) {
+  if (kind == platform::PathKind::Folder) {
     for (const Entry& e : kFiles) {
       std::string err = readFile(path, e, r);
       if (!err.empty()) return err;
@@ -156,7 +151,7 @@ std::string Load(const std::string& path, ROMs& out) {
     return {};
   }
   // A FIFO or a device would block the zip reader or feed it forever.
-  if (!S_ISREG(st.st_mode)) return path + ": not a regular file";
+  if (kind != platform::PathKind::Regular) return path + ": not a regular file";
   int code = 0;
   zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &code);
   if (z == nullptr) {

@@ -170,6 +170,16 @@ bool IsFolder(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+PathKind KindOf(const std::string& path, std::string& error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    error = sysError("stat", path, errno);
+    return PathKind::Failed;
+  }
+  if (S_ISREG(st.st_mode)) return PathKind::Regular;
+  return S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::Other;
+}
+
 std::string MakeDirs(const std::string& dir) {
   if (dir.empty()) return "empty folder name";
   std::size_t i = 0;

@@ -52,6 +52,17 @@ bool Exists(const std::string& path);
 // True when path names a folder.
 bool IsFolder(const std::string& path);
 
+// What is at a path, symlinks followed.
+enum class PathKind {
+  Regular,
+  Folder,
+  Other,   // a FIFO, device or socket
+  Failed,  // nothing there, or it cannot be looked at
+};
+// The kind of what is at path; for Failed, error names the path and why
+// ("stat PATH: ...").
+PathKind KindOf(const std::string& path, std::string& error);
+
 // Why dir could never be created or used as a folder (it, or the nearest
 // part of it that exists, is not a folder); empty when it is a folder or
 // could be made one. Permissions are not judged.

@@ -150,6 +150,28 @@ bool IsFolder(const std::string& path) {
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+PathKind KindOf(const std::string& path, std::string& error) {
+  std::wstring w;
+  if (!Widen(path, w)) {
+    error = badName(path);
+    return PathKind::Failed;
+  }
+  // Opened without access rights, only to ask; a folder needs the backup
+  // flag to be opened at all.
+  HANDLE h = CreateFileW(w.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    error = winError("stat", path, GetLastError());
+    return PathKind::Failed;
+  }
+  PathKind kind = PathKind::Other;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info))
+    kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::Folder : PathKind::Regular;
+  CloseHandle(h);
+  return kind;
+}
+
 std::string MakeDirs(const std::string& dir) {
   if (dir.empty()) return "empty folder name";
   std::size_t i = 0;
