@@ -172,24 +172,6 @@ void Restore(const Snapshot& in, game::Game& g, sound::Synth* s, std::uint32_t& 
   t.High = in.high;
 }
 
-namespace {
-
-// A double's bits and back (as std::bit_cast, which not every standard
-// library the program is built with has).
-std::uint64_t doubleBits(double v) {
-  std::uint64_t u;
-  std::memcpy(&u, &v, sizeof u);
-  return u;
-}
-
-double bitsDouble(std::uint64_t u) {
-  double v;
-  std::memcpy(&v, &u, sizeof v);
-  return v;
-}
-
-}  // namespace
-
 void EncodeSnapshot(const Snapshot& s, std::vector<std::uint8_t>& out) {
   eachField(s, [&](const auto& v) {
     using T = std::remove_cvref_t<decltype(v)>;
