@@ -11,10 +11,12 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "app/app.h"
 #include "headless/options.h"
 #include "headless/runner.h"
 #include "headless/trace.h"
 #include "platform/files.h"
+#include "platform/headless/host.h"
 #include "support/romfixture.h"
 
 namespace vantor::shell {
@@ -70,6 +72,16 @@ inline std::string runIn(const std::string& dir, std::vector<std::string> args,
   return e;
 }
 
+// hiscores/<first 16 hex digits of the open set's SHA-256>.json in cfg.
+inline std::string hiScoresPath(const std::string& cfg) {
+  static const std::string name = [] {
+    auto roms = std::make_unique<assets::ROMs>();
+    assets::Load(kOpenSet, *roms);
+    return assets::DigestHex(assets::RomSetDigest(*roms), 16);
+  }();
+  return cfg + "/hiscores/" + name + ".json";
+}
+
 // Runs the real program; its exit status, and stderr in err.
 inline int runProgram(const std::string& args, std::string& err) {
   const std::string errFile = ::testing::TempDir() + "/shell_err.txt";
@@ -77,5 +89,28 @@ inline int runProgram(const std::string& args, std::string& err) {
   platform::ReadFile(errFile, err);
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
+
+// An application on the open set over the headless backend.
+struct Shell {
+  std::string cfg;
+  platform::headless::Host host;
+  std::unique_ptr<app::App> a = std::make_unique<app::App>(host);
+  explicit Shell(std::string folder) : cfg(std::move(folder)) {}
+  std::string start() {
+    app::StartOptions o;
+    o.args = {kOpenSet};
+    o.userConfig = false;
+    o.configDir = cfg;
+    return a->Start(o);
+  }
+  void tick(std::initializer_list<platform::Key> keys = {}) {
+    host.input().keys = {};
+    for (platform::Key k : keys) host.input().set(k, true);
+    host.Tick(*a);
+  }
+  void run(int n) {
+    for (int i = 0; i < n; ++i) tick();
+  }
+};
 
 }  // namespace vantor::shell

@@ -95,29 +95,6 @@ TEST(QuickState, LoadRepeatsTheRunAfterTheSaveExactly) {
   EXPECT_FALSE(silent(r.wav.substr(44 + 700 * kTickAudio, 300 * kTickAudio)));
 }
 
-// An application on the open set over the headless backend.
-struct Shell {
-  std::string cfg;
-  platform::headless::Host host;
-  std::unique_ptr<app::App> a = std::make_unique<app::App>(host);
-  explicit Shell(std::string folder) : cfg(std::move(folder)) {}
-  std::string start() {
-    app::StartOptions o;
-    o.args = {kOpenSet};
-    o.userConfig = false;
-    o.configDir = cfg;
-    return a->Start(o);
-  }
-  void tick(std::initializer_list<platform::Key> keys = {}) {
-    host.input().keys = {};
-    for (platform::Key k : keys) host.input().set(k, true);
-    host.Tick(*a);
-  }
-  void run(int n) {
-    for (int i = 0; i < n; ++i) tick();
-  }
-};
-
 std::string stateFileOf(const Shell& s) {
   for (const auto& e : fs::directory_iterator(s.cfg + "/states")) return e.path().string();
   return {};
