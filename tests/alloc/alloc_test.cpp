@@ -295,3 +295,48 @@ TEST(Alloc, RunAheadTicksAllocateNothing) {
 
 }  // namespace
 }  // namespace vantor::app
+
+namespace vantor::app {
+namespace {
+
+// Paused ticks and rewinding ticks of a game in progress.
+TEST(Alloc, PausedAndRewindingTicksAllocateNothing) {
+  const std::string set = std::string(VANTOR_BINARY_DIR) + "/romset/ravlin.zip";
+  struct stat st {};
+  if (::stat(set.c_str(), &st) != 0) GTEST_SKIP() << "the open ROM set is not built (target romset): " << set;
+  Running run;
+  ASSERT_EQ(run.start({set}, 0x48), "");
+  auto tickWith = [&](std::initializer_list<Key> keys) {
+    run.host.input().keys = {};
+    for (Key k : keys) run.host.input().set(k, true);
+    run.host.Tick(*run.a);
+    run.audio.clear();
+    run.host.PullAudio(sound::kFramesPerTick, run.audio);
+  };
+  for (int t = 0; t < 800; ++t) {
+    if (t >= 120 && t < 126) tickWith({Key::Digit5});
+    else if (t >= 200 && t < 206) tickWith({Key::Digit1});
+    else tickWith({(t / 90) % 2 ? Key::ArrowLeft : Key::ArrowRight, Key::Z});
+  }
+  ASSERT_NE(run.a->g->rb(0xAD30), 0) << "no game running";
+  tickWith({Key::F6});
+  EXPECT_EQ(allocationsOf([&] {
+              for (int t = 0; t < 120; ++t) tickWith({Key::Z});
+            }),
+            0)
+      << "paused";
+  tickWith({Key::F6});
+  EXPECT_EQ(allocationsOf([&] {
+              for (int t = 0; t < 300; ++t) tickWith({Key::Backspace});
+            }),
+            0)
+      << "rewinding";
+  EXPECT_EQ(allocationsOf([&] {
+              for (int t = 0; t < 300; ++t) tickWith({Key::ArrowLeft});
+            }),
+            0)
+      << "playing after the rewind";
+}
+
+}  // namespace
+}  // namespace vantor::app
