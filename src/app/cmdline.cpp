@@ -7,7 +7,7 @@ namespace vantor::app {
 
 const char* Usage() {
   static const std::string text =
-      std::string("usage: vantor [ROMSET] [-classic] [-nosound]\n"
+      std::string("usage: vantor [ROMSET] [-classic] [-nosound] [--record=FILE | --replay=FILE]\n"
                   "       vantor --help | --version\n"
                   "\n"
                   "ROMSET is the ravlin.zip archive or a folder with its eleven files. Without it\n"
@@ -16,6 +16,8 @@ const char* Usage() {
                   "  -classic   (or --classic) the upright arcade screen alone, statistics panels off\n"
                   "  -nosound   (or --nosound) play without sound, without opening an audio device\n"
                   "  --run-ahead=N  show the picture N frames ahead (0-4) for less input lag\n"
+                  "  --record=FILE  record the run into FILE (F2 records into the settings folder)\n"
+                  "  --replay=FILE  show a recording; Escape ends it\n"
                   "  --version  print the program's name and version\n"
                   "  --help     print this text\n"
                   "\n"
@@ -49,10 +51,11 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
       if (v.size() != 1 || v[0] < '0' || v[0] > '4')
         return "--run-ahead wants a number of frames from 0 to 4, got \"" + v + "\"";
       c.runAhead = v[0] - '0';
-    } else if (a.starts_with("--record=") && a.size() > 9) {
-      c.record = a.substr(9);
-    } else if (a.starts_with("--replay=") && a.size() > 9) {
-      c.replay = a.substr(9);
+    } else if (a.starts_with("--record=") || a.starts_with("--replay=")) {
+      std::string& dst = a[4] == 'c' ? c.record : c.replay;
+      dst = a.substr(9);
+      if (dst.empty()) return a + " wants a file name";
+      if (!c.record.empty() && !c.replay.empty()) return "--record and --replay cannot be used together";
     } else if (a.starts_with("-")) {
       return "unknown option \"" + a + "\"";
     } else if (havePath) {
