@@ -7,7 +7,8 @@ namespace vantor::app {
 
 const char* Usage() {
   static const std::string text =
-      std::string("usage: vantor [ROMSET] [-classic] [-nosound] [--record=FILE | --replay=FILE]\n"
+      std::string("usage: vantor [ROMSET] [-classic] [-nosound]\n"
+                  "       vantor [ROMSET] [options] --record=FILE | --replay=FILE\n"
                   "       vantor --help | --version\n"
                   "\n"
                   "ROMSET is the ravlin.zip archive or a folder with its eleven files. Without it\n"
