@@ -155,10 +155,10 @@ void formations(Image& m) {
 
 void starts(Image& m) {
   // 64 start records: the edge point toward heading 4i. The heading is
-  // read by era 4 alone, whose planes all enter at once at a turn's start:
-  // they come in slanted, 56 steps off the line off the line to the centre (to one
-  // side or the other by record), so they cross the field instead of
-  // converging on the plane within its first second.
+  // read by era 4 alone, whose five planes all enter at once at a turn's
+  // start: they fly in 56 steps off the line to the centre (to one side or
+  // the other by record), so they cross the field instead of all closing
+  // on the plane together.
   for (int i = 0; i < 64; ++i) {
     m.byte(static_cast<u16>(0x39FB + i), static_cast<u8>(i), "single-plane start index");
     const Point p = edge(4.0 * i);
