@@ -42,9 +42,10 @@ constexpr int kMaxWavFrames =
 // from 0, so a screenshot must name a frame below --frames.
 std::string ParseOptions(const std::vector<std::string>& args, Options& out);
 
-// Checks the paths of the outputs (trace, events, screenshots, wav) before
-// anything runs: none may be a folder, name the ROM set (or a file in a
-// ROM folder) or the key script, or name the same file as another output.
+// Checks the paths of the outputs (trace, events, screenshots, wav,
+// recording) before anything runs: none may be a folder, name the ROM set
+// (or a file in a ROM folder), the key script or the replay played, or
+// name the same file as another output.
 // Empty when they are fine, else what is wrong.
 std::string CheckOutputPaths(const Options& o);
 

@@ -57,10 +57,12 @@ std::string CheckOutputPaths(const Options& o) {
   if (!o.trace.empty()) outs.push_back(name("--trace", o.trace));
   if (!o.events.empty()) outs.push_back(name("--events", o.events));
   if (!o.wav.empty()) outs.push_back(name("--wav", o.wav));
+  if (!o.record.empty()) outs.push_back(name("--record", o.record));
   for (const Screenshot& s : o.screenshots) outs.push_back(name("--screenshot", s.path));
 
   const Named rom = name("ROMSET", o.romset);
   const Named keys = name("--keys", o.keys);
+  const Named replay = name("--replay", o.replay);
   for (std::size_t i = 0; i < outs.size(); ++i) {
     const Named& n = outs[i];
     const std::string what = n.option + " " + quoted(n.path);
@@ -71,6 +73,7 @@ std::string CheckOutputPaths(const Options& o) {
       if (same(parent, rom)) return what + " is inside the ROM set folder";
     }
     if (!o.keys.empty() && same(n, keys)) return what + " is the key script";
+    if (!o.replay.empty() && same(n, replay)) return what + " is the replay it plays";
     for (std::size_t j = 0; j < i; ++j)
       if (same(n, outs[j])) return what + " is also the file of " + outs[j].option;
   }
