@@ -114,6 +114,30 @@ TEST(KeyScript, PositionsUpToAScreenBeyondTheEdgesAreAccepted) {
   EXPECT_DOUBLE_EQ(ks.At(0).ty, -256);
 }
 
+// Numbers are plain decimals: digits with an optional sign, fraction and
+// exponent. Other forms a C library would read (hexadecimal, "inf", a
+// plus sign, spaces) are refused, whatever library the program uses.
+TEST(KeyScript, NumbersArePlainDecimals) {
+  struct Case {
+    const char* lx;
+    bool ok;
+    double value;
+  };
+  const Case cases[] = {
+      {"0.25", true, 0.25},   {"-1", true, -1},     {".5", true, 0.5},   {"1.", true, 1},
+      {"-5e-1", true, -0.5},  {"1E0", true, 1},     {"2.5e-1", true, 0.25},
+      {"+0.5", false, 0},     {"0x1", false, 0},    {"inf", false, 0},   {"nan", false, 0},
+      {"1e", false, 0},       {"e1", false, 0},     {"-", false, 0},     {".", false, 0},
+      {"1e400", false, 0},    {"0.5x", false, 0},   {"1e-400", false, 0},
+  };
+  for (const Case& c : cases) {
+    KeyScript ks;
+    const std::string line = std::string("0 Pad.LX=") + c.lx + "\n";
+    EXPECT_EQ(ParseKeyScript(line, ks).empty(), c.ok) << c.lx;
+    if (c.ok) EXPECT_DOUBLE_EQ(ks.At(0).lx, c.value) << c.lx;
+  }
+}
+
 // At keeps its place between calls: frames asked in any order still get
 // the last line at or before them.
 TEST(KeyScript, AtFindsTheLineForFramesInAnyOrder) {

@@ -273,3 +273,46 @@ test('sound: a notice until the first key press, then the audio context runs at 
     assert.ok(!(await page.isVisible('#notice')));
   });
 });
+
+test('integer scaling (I) sizes the canvas by a whole factor, and back', async () => {
+  await withPage('?test', async (page) => {
+    await page.locator('#canvas').click();
+    await page.evaluate(() => vantor.resume());
+    const size = () => page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return { w: r.width, h: r.height, lw: vantor.pixels().width };
+    });
+    await page.waitForFunction(() => vantor.frame() > 5);
+    const fitted = await size();
+    await page.keyboard.press('i');
+    await page.waitForFunction((w) => document.getElementById('canvas').getBoundingClientRect().width !== w,
+      fitted.w);
+    const whole = await size();
+    assert.ok(fitted.w % fitted.lw !== 0, `fitted width ${fitted.w} is already a multiple`);
+    assert.equal(whole.w % whole.lw, 0, `width ${whole.w} is no whole multiple of ${whole.lw}`);
+    assert.ok(whole.w <= fitted.w);
+    await page.keyboard.press('i');
+    await page.waitForFunction((w) => document.getElementById('canvas').getBoundingClientRect().width === w,
+      fitted.w);
+  });
+});
+
+test('a kept ROM set that no longer loads: the message in the page, and the way back', async () => {
+  const ctx = await browser.newContext();
+  try {
+    const p = await s.open(browser, server.url, '?test', ctx);
+    await p.page.evaluate(async () => {
+      FS.writeFile('/romset/ravlin.zip', 'damaged in storage');
+      await vantor.sync();
+    });
+    await p.page.reload();
+    await p.page.waitForFunction(() => window.vantor && window.vantor.fatal);
+    assert.ok(await p.page.isVisible('#fatal'));
+    assert.match(await p.page.textContent('#fataltext'), /^loading \/romset\/ravlin\.zip: /);
+    await Promise.all([p.page.waitForEvent('load'), p.page.click('#fatalopen')]);
+    await p.page.waitForFunction(() => window.vantor && window.vantor.ready);
+    assert.equal(await p.page.textContent('#romname'), 'ROM set: the open set');
+  } finally {
+    await ctx.close();
+  }
+});
