@@ -1,26 +1,18 @@
 // The machine in the page is the desktop's: after thousands of ticks of a
 // random key script, the page's trace record, picture and samples equal the
 // native runner's on the same ROM set, in both layouts.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import * as s from './support.mjs';
 
-let server, browser;
-before(async () => {
-  server = await s.serve();
-  browser = await s.launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const env = s.useBrowser();
 
 // Steps the page one tick at a time, hashing each tick's samples, and
 // returns the last record, the picture and the hash.
 async function runPage(query, script, frames) {
-  const { page, ctx, foreign } = await s.open(browser, server.url, query);
+  const { page, ctx, foreign } = await s.open(env.browser, env.server.url, query);
   try {
     return await page.evaluate(({ script, frames, fnvSource }) => {
       const fnv = eval('(' + fnvSource + ')');
@@ -82,7 +74,7 @@ for (const c of cases) {
 }
 
 test('a script the runner refuses is refused by the page with the same message', async () => {
-  const { page, ctx } = await s.open(browser, server.url, '?test');
+  const { page, ctx } = await s.open(env.browser, env.server.url, '?test');
   try {
     const msg = await page.evaluate(() => {
       try { vantor.runScript('10 Digit5\n5 NoSuchKey\n'); return ''; } catch (e) { return e.message; }

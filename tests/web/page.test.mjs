@@ -2,7 +2,7 @@
 // statistics kept across a reload, ROM sets dropped or picked, sound after
 // the first gesture, the keys the page takes and the pause when it loses
 // the focus.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -13,18 +13,10 @@ import * as s from './support.mjs';
 const kHeading = 0x002;
 const kCredits = 0x186;
 
-let server, browser;
-before(async () => {
-  server = await s.serve();
-  browser = await s.launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const env = s.useBrowser();
 
 async function withPage(query, fn) {
-  const p = await s.open(browser, server.url, query);
+  const p = await s.open(env.browser, env.server.url, query);
   try {
     await fn(p.page, p);
     assert.deepEqual(p.foreign, [], 'the page asked another host');
@@ -132,11 +124,11 @@ test('the page takes the keys the browser would act on, except Escape', async ()
 });
 
 test('a DIP change survives a reload', async () => {
-  const ctx = await browser.newContext();
+  const ctx = await env.browser.newContext();
   try {
     // Open the DIP screen, click switch 1 of SW1, close the screen.
     const script = '0 -\n10 Tab\n12 -\n20 Mouse=25,54,Click\n22 -\n30 Tab\n32 -\n';
-    let p = await s.open(browser, server.url, '?test', ctx);
+    let p = await s.open(env.browser, env.server.url, '?test', ctx);
     const first = await p.page.evaluate(async (sc) => {
       vantor.runScript(sc);
       vantor.step(40);
@@ -146,7 +138,7 @@ test('a DIP change survives a reload', async () => {
     assert.ok(first, 'no dips.json');
     assert.notDeepEqual(JSON.parse(first), { DSW0: 255, DSW1: 75 });
     await p.page.close();
-    p = await s.open(browser, server.url, '?test', ctx);
+    p = await s.open(env.browser, env.server.url, '?test', ctx);
     // After the reload the file is there and the machine reads it: the DIP
     // screen opened at the same tick shows the changed item.
     const again = await p.page.evaluate(() => vantor.readSetting('dips.json'));
@@ -158,7 +150,7 @@ test('a DIP change survives a reload', async () => {
     }, sc);
     const reloaded = await view(p.page, '0 -\n10 Tab\n12 -\n');
     await p.page.close();
-    const fresh = await s.open(browser, server.url, '?test');
+    const fresh = await s.open(env.browser, env.server.url, '?test');
     const unchanged = await view(fresh.page, '0 -\n10 Tab\n12 -\n');
     await fresh.ctx.close();
     const native = s.runNative(['--frames=25', '--screenshot=24:dip.png',
@@ -174,9 +166,9 @@ test('a DIP change survives a reload', async () => {
 });
 
 test('statistics count a game played in the page, and keep it across a reload', async () => {
-  const ctx = await browser.newContext();
+  const ctx = await env.browser.newContext();
   try {
-    let p = await s.open(browser, server.url, '?test', ctx);
+    let p = await s.open(env.browser, env.server.url, '?test', ctx);
     const text = await p.page.evaluate(async () => {
       vantor.runScript('0 -\n10 Digit5\n14 -\n200 Digit1\n204 -\n');
       vantor.step(700);  // the statistics are saved every 600 ticks
@@ -241,9 +233,9 @@ test('a damaged ROM set shows the loader\'s message and the game goes on with th
 });
 
 test('a good ROM set is kept for the next visit, and the open set is a click away', async () => {
-  const ctx = await browser.newContext();
+  const ctx = await env.browser.newContext();
   try {
-    const p = await s.open(browser, server.url, '?test', ctx);
+    const p = await s.open(env.browser, env.server.url, '?test', ctx);
     await Promise.all([
       p.page.waitForEvent('load'),
       p.page.setInputFiles('#romfile', { name: 'mine.zip', mimeType: 'application/zip',
@@ -298,9 +290,9 @@ test('integer scaling (I) sizes the canvas by a whole factor, and back', async (
 });
 
 test('a kept ROM set that no longer loads: the message in the page, and the way back', async () => {
-  const ctx = await browser.newContext();
+  const ctx = await env.browser.newContext();
   try {
-    const p = await s.open(browser, server.url, '?test', ctx);
+    const p = await s.open(env.browser, env.server.url, '?test', ctx);
     await p.page.evaluate(async () => {
       FS.writeFile('/romset/ravlin.zip', 'damaged in storage');
       await vantor.sync();

@@ -29,6 +29,20 @@ struct Input {
   bool focused = true;         // the window has the input focus
 
   void set(Key k, bool on) { keys[static_cast<int>(k)] = on; }
+
+  // The pads as Host reports them: false or 0 for a pad, button or axis
+  // that is not there.
+  bool standardPad(int pad) const {
+    return pad >= 0 && pad < static_cast<int>(pads.size()) && pads[pad].standard;
+  }
+  bool padButton(int pad, int button) const {
+    if (pad < 0 || pad >= static_cast<int>(pads.size()) || button < 0 || button >= kPadButtons) return false;
+    return pads[pad].buttons[button];
+  }
+  double padAxis(int pad, int axis) const {
+    if (pad < 0 || pad >= static_cast<int>(pads.size()) || axis < 0 || axis >= kPadAxes) return 0;
+    return pads[pad].axes[axis];
+  }
 };
 
 class Host final : public platform::Host {

@@ -163,19 +163,11 @@ void Host::VisibilityChange(bool visible) {
   clockRunning_ = false;
 }
 
-bool Host::IsStandardGamepad(int pad) const {
-  return pad >= 0 && pad < GamepadCount() && cur_.pads[pad].standard;
-}
+bool Host::IsStandardGamepad(int pad) const { return cur_.standardPad(pad); }
 
-bool Host::IsGamepadButtonPressed(int pad, int button) const {
-  if (pad < 0 || pad >= GamepadCount() || button < 0 || button >= kPadButtons) return false;
-  return cur_.pads[pad].buttons[button];
-}
+bool Host::IsGamepadButtonPressed(int pad, int button) const { return cur_.padButton(pad, button); }
 
-double Host::GamepadAxis(int pad, int axis) const {
-  if (pad < 0 || pad >= GamepadCount() || axis < 0 || axis >= kPadAxes) return 0;
-  return cur_.pads[pad].axes[axis];
-}
+double Host::GamepadAxis(int pad, int axis) const { return cur_.padAxis(pad, axis); }
 
 std::string Host::CreateAudioPlayer(int rate, AudioReader& reader, int bufferMs) {
   reader_ = &reader;

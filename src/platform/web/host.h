@@ -55,8 +55,9 @@ class Host final : public platform::Host {
   bool IsFullscreen() const override;
   void SetFullscreen(bool on) override;
   void SetTPS(int tps) override { tps_ = tps > 0 ? tps : 60; }
-  // The window has the focus and the page is shown.
-  bool HasFocus() const override { return focused_ && visible_; }
+  // The window has the focus and the page is shown; for scripted ticks,
+  // what the script says (as in the headless runner).
+  bool HasFocus() const override { return scripted ? cur_.focused : focused_ && visible_; }
   void SetOutputVolume(double gain) override;
   void SetIntegerScale(bool on) override;
   // Starts the page's loop and never returns to its caller (the browser
