@@ -308,3 +308,29 @@ test('a kept ROM set that no longer loads: the message in the page, and the way 
     await ctx.close();
   }
 });
+
+// The DIP button at the bottom left of the wide layout, and the DIP
+// screen's background colour at its top-left corner.
+const kDipButton = { x: 39, y: 210 };
+const kDipGreen = [18, 60, 34, 255];
+
+test('a touch or a click on the DIP button opens the DIP screen', async () => {
+  for (const how of ['touch', 'click']) {
+    const ctx = await env.browser.newContext({ hasTouch: how === 'touch', viewport: { width: 1200, height: 760 } });
+    try {
+      const { page } = await s.open(env.browser, env.server.url, '?test', ctx);
+      await page.evaluate(() => vantor.resume());
+      await page.waitForFunction(() => vantor.frame() > 5);
+      const box = await page.locator('#canvas').boundingBox();
+      const x = box.x + (kDipButton.x + 0.5) * box.width / 384, y = box.y + (kDipButton.y + 0.5) * box.height / 216;
+      if (how === 'touch') await page.touchscreen.tap(x, y);
+      else await page.mouse.click(x, y, { delay: 100 });
+      await page.waitForFunction((green) => {
+        const p = vantor.pixels();
+        return p.width === 384 && Array.from(p.data.subarray(8 * 384 + 8, 8 * 384 + 12)).join() === green.join();
+      }, kDipGreen, { timeout: 5000 });
+    } finally {
+      await ctx.close();
+    }
+  }
+});
