@@ -118,6 +118,9 @@ void App::saveOptions() {
 }
 
 void App::finishSaves() {
+  // A periodic save still with the writer finishes first, so that this
+  // last one carries everything counted after it.
+  if (writer) writer->Drain();
   saveStats();
   if (writer) writer->Drain();
 }

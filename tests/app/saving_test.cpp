@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 
 #include "app/rig.h"
 #include "support/failwrite.h"
@@ -144,6 +145,30 @@ TEST(Saving, BackgroundWritesLandByTheEndOfTheRun) {
   EXPECT_EQ(rig.a->writer->Pending(), 0);
   EXPECT_EQ(rig.read("plus.txt"), "plus\n") << "the later write came first";
   EXPECT_NE(rig.read("stats.json").find("\"Games\": 2"), std::string::npos);
+}
+
+// The last save of a run carries what was counted while a periodic save
+// was still with the writer.
+TEST(Saving, TheLastSaveWaitsForOneStillBeingWritten) {
+  Rig rig;
+  StartOptions o;
+  o.args = {rig.dir + "/set"};
+  o.userConfig = false;
+  o.configDir = rig.cfg;
+  o.backgroundWrites = true;
+  rig.a = std::make_unique<App>(rig.host);
+  ASSERT_EQ(rig.a->Start(o), "");
+  std::promise<void> gate;
+  std::shared_future<void> open = gate.get_future().share();
+  rig.a->writer->Post([open] { open.wait(); return std::string(); }, nullptr);  // a busy disk
+  rig.a->tr->LifeP[0].Games = 1;
+  rig.a->tr->Dirty = true;
+  for (int i = 0; i < 600; ++i) rig.tick();
+  ASSERT_TRUE(rig.a->statsSaving) << "the periodic save was not handed over";
+  rig.a->tr->LifeP[0].Games = 2;
+  gate.set_value();
+  rig.a->finishSaves();
+  EXPECT_NE(rig.read("stats.json").find("\"Games\": 2"), std::string::npos) << rig.read("stats.json");
 }
 
 }  // namespace
