@@ -78,7 +78,8 @@ void fly(int fireEvery, Pace& p) {
         ++p.rams;
         if (age[static_cast<std::size_t>(best)] < 60) {
           ++p.youngRams;
-          std::printf("  rammed in era %d by plane record %d, %d frames after it entered\n", m->g.rb(0xAD04), best,
+          std::printf("  rammed in era %d by plane record %d (path %d%s), %d frames after it entered\n", m->g.rb(0xAD04), best,
+                      m->g.rb(static_cast<std::uint16_t>(0xA800 + 16 * best + 10)), m->g.rb(0xAD0D) && best >= 10 ? ", the boss" : "",
                       age[static_cast<std::size_t>(best)]);
         }
       }

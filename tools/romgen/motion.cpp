@@ -163,7 +163,7 @@ void starts(Image& m) {
     m.byte(static_cast<u16>(0x39FB + i), static_cast<u8>(i), "single-plane start index");
     const Point p = edge(4.0 * i);
     const u16 at = static_cast<u16>(0x3A3B + 4 * i);
-    const int slant = (i & 1) ? 56 : -56;;
+    const int slant = (i & 1) ? 56 : -56;
     m.put(at, {p.y, p.x, static_cast<u8>(4 * i + 128 + slant)}, "start records");
   }
   // Boss and bomber entry by sector s = (h + 16) / 8 or (h - 16) / 8 of the
