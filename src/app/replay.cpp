@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "app/config.h"
 #include "platform/files.h"
+#include "platform/system.h"
 
 namespace vantor::app {
 
@@ -64,8 +65,7 @@ void App::toggleRecording() {
     return;
   }
   const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
+  const std::tm tm = platform::LocalTime(now);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
   std::string path = joinPath(dir, std::string(stamp) + ".replay");
