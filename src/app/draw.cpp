@@ -19,6 +19,7 @@ constexpr int kNoticeX = 84, kNoticeY = 207;                // wide: under the p
 constexpr int kPortraitNoticeX = 2, kPortraitNoticeY = 34;  // upright: below the top rows
 constexpr int kDebugX = 82, kDebugY = 2;                    // wide: top of the picture
 constexpr int kPortraitDebugX = 2, kPortraitDebugY = 236;   // upright: above the bottom row
+constexpr int kTurnedDebugX = 34, kTurnedDebugY = 2;        // turned: between the score columns
 constexpr int kScreenNoticeX = 4, kScreenNoticeY = 207;     // DIP and CONTROLS screens
 
 void App::drawNotice(std::span<std::uint8_t> img, int w, int h, int x, int y, std::string_view hint) {
@@ -86,11 +87,12 @@ void App::Draw(platform::Image& out) {
     if (options.rotation) {
       turnPicture();
       out.DrawImage(turnedIm);
+      drawDebug(out, kTurnedDebugX, kTurnedDebugY);
     } else {
       screen.ReplacePixels(rgba);
       out.DrawImage(screen);
+      drawDebug(out, kPortraitDebugX, kPortraitDebugY);
     }
-    drawDebug(out, kPortraitDebugX, kPortraitDebugY);
     return;
   }
   // The picture, shared HUD and both player panels composed in one pass

@@ -128,13 +128,20 @@ TEST(Newcomer, TheHintShowsUntilTheFirstCredit) {
 
 // The debug overlay and a notice change pixels only where no score, label
 // or credit text can be: in the upright layout outside its top 32 and
-// bottom 8 lines, in the wide layout on the picture between the panels.
+// bottom 8 lines (columns, when the picture is turned), in the wide layout
+// on the picture between the panels.
 TEST(Overlays, CoverNoScoreText) {
-  for (bool upright : {false, true}) {
-    SCOPED_TRACE(upright ? "upright" : "wide");
+  enum Layout { Wide, Upright, Turned90, Turned270 };
+  for (Layout l : {Wide, Upright, Turned90, Turned270}) {
+    SCOPED_TRACE(l);
     Rig plain, shown;
-    const std::vector<std::string> extra = upright ? std::vector<std::string>{"-classic"}
-                                                   : std::vector<std::string>{};
+    const std::vector<std::string> extra = l == Wide ? std::vector<std::string>{}
+                                                     : std::vector<std::string>{"-classic"};
+    if (l == Turned90 || l == Turned270) {
+      const std::string json = l == Turned90 ? R"({"rotation":90})" : R"({"rotation":270})";
+      plain.file("options.json", json);
+      shown.file("options.json", json);
+    }
     ASSERT_EQ(plain.start(extra), "");
     ASSERT_EQ(shown.start(extra), "");
     plain.a->newcomer.on = shown.a->newcomer.on = false;
@@ -146,16 +153,22 @@ TEST(Overlays, CoverNoScoreText) {
     const platform::Image& a = plain.host.Screen();
     const platform::Image& b = shown.host.Screen();
     ASSERT_EQ(a.Width(), b.Width());
-    int changed = 0;
+    ASSERT_EQ(a.Width(), l == Wide ? 384 : l == Upright ? 224 : 256);
+    // The line of the arcade picture that a pixel of the screen shows.
+    auto arcadeLine = [&](int x, int y) { return l == Turned90 ? 255 - x : l == Turned270 ? x : y; };
+    int changed = 0, white = 0;
     for (int y = 0; y < a.Height(); ++y)
       for (int x = 0; x < a.Width(); ++x) {
         const std::size_t i = 4 * (static_cast<std::size_t>(y) * a.Width() + x);
         if (std::equal(&a.Pixels()[i], &a.Pixels()[i] + 4, &b.Pixels()[i])) continue;
         ++changed;
-        const bool scoreArea = upright ? (y < 32 || y >= 248) : (x < 80 || x >= 304);
+        white += b.Pixels()[i] == 255 && b.Pixels()[i + 1] == 255 && b.Pixels()[i + 2] == 255;
+        const int line = arcadeLine(x, y);
+        const bool scoreArea = l == Wide ? (x < 80 || x >= 304) : (line < 32 || line >= 248);
         ASSERT_FALSE(scoreArea) << "overlay pixel at " << x << "," << y;
       }
     EXPECT_GT(changed, 200) << "the overlay and the notice were drawn";
+    EXPECT_GT(white, 50) << "the debug overlay is not on the screen";
   }
 }
 
