@@ -128,7 +128,11 @@ Played play(const assets::ROMs& roms, std::uint8_t tune) {
 }
 
 TEST_F(OpenSetSound, TunesStrikeEveryNoteAndTheStartTuneIsLong) {
-  for (std::uint8_t tune : {mainByte(0x1767), mainByte(0x07A9)}) {
+  // A game starts with a tune, and a cleared stage's beam with the other.
+  ASSERT_TRUE(mainByte(0x1767) == 26 || mainByte(0x1767) == 27);
+  ASSERT_TRUE(mainByte(0x07A9) == 26 || mainByte(0x07A9) == 27);
+  EXPECT_NE(mainByte(0x1767), mainByte(0x07A9));
+  for (std::uint8_t tune : {std::uint8_t{26}, std::uint8_t{27}}) {
     const Played p = play(*roms_, tune);
     for (std::size_t i = 0; i < 3; ++i) {
       const auto& c = p.ch[i];
@@ -153,7 +157,7 @@ TEST_F(OpenSetSound, TunesStrikeEveryNoteAndTheStartTuneIsLong) {
 // Wherever a channel's sequence plays the same note twice in a row, the
 // second is struck: the volume steps back up while the period stays.
 TEST_F(OpenSetSound, RepeatedNotesAreStruckAgain) {
-  for (std::uint8_t tune : {mainByte(0x1767), mainByte(0x07A9)}) {
+  for (std::uint8_t tune : {std::uint8_t{26}, std::uint8_t{27}}) {
     const Played p = play(*roms_, tune);
     for (std::size_t i = 0; i < 3; ++i) {
       // The repeats the data asks for (a rest between two notes parts them).
