@@ -72,9 +72,13 @@ constexpr Rgb kSprite[16] = {
     {38, 99, 56},    {170, 150, 80},  {150, 72, 196},  {100, 132, 176},
     {255, 142, 24},  {255, 250, 196}, {96, 224, 244},  {255, 40, 176}};
 // Tile colours 16-31: the panel colour behind the scores and texts, the
-// four day skies, text and fire colours, and the night sky.
+// four day skies, text and fire colours, and the night sky. The panel must
+// be the night sky's colour: the screen after a game is wiped in colour
+// group 5, which is also era 4's sky and its explosion's background, while
+// the same texts stand on the panel at power-on; a panel of its own colour
+// would put a box round every text on one of the two screens.
 constexpr Rgb kTile[16] = {
-    {38, 38, 81},    {136, 199, 255}, {119, 217, 199}, {255, 179, 119},
+    {0, 0, 38},    {136, 199, 255}, {119, 217, 199}, {255, 179, 119},
     {179, 199, 217}, {255, 255, 255}, {255, 222, 60},  {255, 142, 30},
     {222, 44, 32},   {84, 222, 92},   {84, 222, 255},  {232, 92, 222},
     {150, 152, 164}, {184, 82, 22},   {0, 0, 38},      {172, 202, 255}};

@@ -190,7 +190,8 @@ void texts(Image& m) {
   placeText(m, 5, 0x1500, vid(12, 0), col::kLightBlue, encode(m, "BEST"));
   placeText(m, 20, 0x119D, vid(8, 5), col::kTitle, title);
   placeText(m, 21, 0x11C0, vid(8, 6), col::kTitle, title2);
-  // Text 1, always queued with 20 and 21, is the title's third row.
+  // Text 1, queued with 20 and 21 on the title and ready screens (not
+  // with the initials), is the stripe under the title.
   placeText(m, 1, m.findFree(16, 0x1000, 0x125B), vid(8, 7), col::kTitle, bigTitleCodes(2));
   u16 at = 0x1000;
   for (const Text& t : all) {
