@@ -270,22 +270,21 @@ test('integer scaling (I) sizes the canvas by a whole factor, and back', async (
   await withPage('?test', async (page) => {
     await page.locator('#canvas').click();
     await page.evaluate(() => vantor.resume());
-    const size = () => page.evaluate(() => {
-      const r = document.getElementById('canvas').getBoundingClientRect();
-      return { w: r.width, h: r.height, lw: vantor.pixels().width };
-    });
     await page.waitForFunction(() => vantor.frame() > 5);
-    const fitted = await size();
+    // The canvas as the stage's size says it should be: fitted with its
+    // shape kept, or by the largest whole factor.
+    const laidOut = (whole) => page.waitForFunction((whole) => {
+      const st = document.getElementById('stage').getBoundingClientRect();
+      const c = document.getElementById('canvas').getBoundingClientRect();
+      const p = vantor.pixels(), f = Math.min(st.width / p.width, st.height / p.height);
+      const want = whole ? p.width * Math.floor(f) : Math.floor(p.width * f);
+      return Math.abs(c.width - want) < 0.5 && (!whole || Math.floor(f) !== f);
+    }, whole, { timeout: 5000 });
+    await laidOut(false);
     await page.keyboard.press('i');
-    await page.waitForFunction((w) => document.getElementById('canvas').getBoundingClientRect().width !== w,
-      fitted.w);
-    const whole = await size();
-    assert.ok(fitted.w % fitted.lw !== 0, `fitted width ${fitted.w} is already a multiple`);
-    assert.equal(whole.w % whole.lw, 0, `width ${whole.w} is no whole multiple of ${whole.lw}`);
-    assert.ok(whole.w <= fitted.w);
+    await laidOut(true);
     await page.keyboard.press('i');
-    await page.waitForFunction((w) => document.getElementById('canvas').getBoundingClientRect().width === w,
-      fitted.w);
+    await laidOut(false);
   });
 });
 
@@ -332,5 +331,42 @@ test('a touch or a click on the DIP button opens the DIP screen', async () => {
     } finally {
       await ctx.close();
     }
+  }
+});
+
+test('a standard gamepad: Select tapped inserts a coin, the d-pad turns', async () => {
+  const ctx = await env.browser.newContext();
+  try {
+    // A pad of the standard mapping whose buttons the test sets.
+    await ctx.addInitScript(() => {
+      const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+      window.fakePad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+                         axes: [0, 0, 0, 0], buttons };
+      window.press = (b, on) => {
+        buttons[b] = { pressed: on, touched: on, value: on ? 1 : 0 };
+        window.fakePad.timestamp++;
+      };
+      navigator.getGamepads = () => [window.fakePad];
+    });
+    const { page } = await s.open(env.browser, env.server.url, '?test', ctx);
+    await page.evaluate(() => vantor.resume());
+    await page.waitForFunction(() => vantor.frame() > 5);
+    await page.evaluate(() => window.press(8, true));
+    await page.waitForTimeout(150);
+    await page.evaluate(() => window.press(8, false));
+    await waitCell(page, kCredits, (v) => v === 1);
+    await page.waitForTimeout(1500);
+    await page.evaluate(() => window.press(9, true));  // Start: one player
+    await page.waitForTimeout(150);
+    await page.evaluate(() => window.press(9, false));
+    await waitCell(page, kCredits, (v) => v === 0);
+    await page.waitForTimeout(4000);
+    const h0 = await cell(page, kHeading);
+    await page.evaluate(() => window.press(14, true));  // d-pad left
+    await page.waitForTimeout(700);
+    await page.evaluate(() => window.press(14, false));
+    assert.notEqual(await cell(page, kHeading), h0, 'the heading did not change');
+  } finally {
+    await ctx.close();
   }
 });

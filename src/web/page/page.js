@@ -77,6 +77,7 @@
     canvas.style.height = Math.floor(logical.h * s) + 'px';
   }
   window.addEventListener('resize', layout);
+  if (window.ResizeObserver) new ResizeObserver(layout).observe($('stage'));
   layout();
   document.addEventListener('fullscreenchange', layout);
 
