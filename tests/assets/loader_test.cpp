@@ -44,8 +44,10 @@ void expectMarked(const ROMs& r) {
   EXPECT_EQ(r.CharLUT[7], 0xAA);
 }
 
-// Writes a zip from (name, bytes) members in the given order.
-void writeZip(const std::string& path, const std::vector<testing::RomFileBytes>& members) {
+// Writes a zip from (name, bytes) members in the given order; ZIP_CM_STORE
+// keeps the bytes as they are, so a test can find and change them.
+void writeZip(const std::string& path, const std::vector<testing::RomFileBytes>& members,
+              zip_int32_t method = ZIP_CM_DEFAULT) {
   int err = 0;
   zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
   ASSERT_NE(z, nullptr);
@@ -55,7 +57,9 @@ void writeZip(const std::string& path, const std::vector<testing::RomFileBytes>&
       continue;
     }
     zip_source_t* s = zip_source_buffer(z, m.bytes.data(), m.bytes.size(), 0);
-    ASSERT_GE(zip_file_add(z, m.name.c_str(), s, 0), 0) << m.name;
+    const zip_int64_t idx = zip_file_add(z, m.name.c_str(), s, 0);
+    ASSERT_GE(idx, 0) << m.name;
+    zip_set_file_compression(z, static_cast<zip_uint64_t>(idx), method, 0);
   }
   ASSERT_EQ(zip_close(z), 0);
 }
@@ -148,18 +152,7 @@ TEST(Loader, HostileFilesAndDamagedMembersNameTheirFile) {
   for (std::size_t i = 0; i < files[1].bytes.size(); ++i)
     files[1].bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
   const std::string zipPath = dir + "/crc.zip";
-  {
-    int err = 0;
-    zip_t* z = zip_open(zipPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    ASSERT_NE(z, nullptr);
-    for (const auto& m : files) {
-      zip_source_t* s = zip_source_buffer(z, m.bytes.data(), m.bytes.size(), 0);
-      const zip_int64_t idx = zip_file_add(z, m.name.c_str(), s, 0);
-      ASSERT_GE(idx, 0);
-      zip_set_file_compression(z, static_cast<zip_uint64_t>(idx), ZIP_CM_STORE, 0);
-    }
-    ASSERT_EQ(zip_close(z), 0);
-  }
+  writeZip(zipPath, files, ZIP_CM_STORE);
   std::fstream f(zipPath, std::ios::in | std::ios::out | std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(f)), {});
   const std::string probe(files[1].bytes.begin() + 1000, files[1].bytes.begin() + 1064);
@@ -175,18 +168,7 @@ TEST(Loader, HostileFilesAndDamagedMembersNameTheirFile) {
   files = testing::romFiles(marked().roms);
   files[0].bytes.push_back(0);  // rv1, the first member
   const std::string liePath = dir + "/lie.zip";
-  {
-    int err = 0;
-    zip_t* z = zip_open(liePath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    ASSERT_NE(z, nullptr);
-    for (const auto& m : files) {
-      zip_source_t* s = zip_source_buffer(z, m.bytes.data(), m.bytes.size(), 0);
-      const zip_int64_t idx = zip_file_add(z, m.name.c_str(), s, 0);
-      ASSERT_GE(idx, 0);
-      zip_set_file_compression(z, static_cast<zip_uint64_t>(idx), ZIP_CM_STORE, 0);
-    }
-    ASSERT_EQ(zip_close(z), 0);
-  }
+  writeZip(liePath, files, ZIP_CM_STORE);
   std::fstream lie(liePath, std::ios::in | std::ios::out | std::ios::binary);
   std::string zb((std::istreambuf_iterator<char>(lie)), {});
   const auto put32 = [&](std::size_t at, std::uint32_t v) {
