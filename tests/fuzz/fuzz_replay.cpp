@@ -9,23 +9,17 @@
 #include <memory>
 #include <vector>
 
+#include "romdigest.h"
 #include "app/replayfile.h"
 
 namespace {
 
-const vantor::assets::Digest& digest() {
-  static const vantor::assets::Digest d = [] {
-    auto roms = std::make_unique<vantor::assets::ROMs>();
-    return vantor::assets::RomSetDigest(*roms);
-  }();
-  return d;
-}
 
 void writeSeed(const char* path) {
   using namespace vantor::app;
   Recorder r;
-  if (!r.Begin(path, digest(), 0xFF, 0x4B, nullptr).empty()) std::abort();
-  const auto state = EncodeStateFile(Snapshot{}, digest());
+  if (!r.Begin(path, fuzzDigest(), 0xFF, 0x4B, nullptr).empty()) std::abort();
+  const auto state = EncodeStateFile(Snapshot{}, fuzzDigest());
   std::vector<std::uint8_t> load;
   for (int i = 0; i < 4; ++i) load.push_back(static_cast<std::uint8_t>(state.size() >> (8 * i)));
   load.insert(load.end(), state.begin(), state.end());
@@ -56,7 +50,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vantor::app;
   auto rp = std::make_unique<Replay>();
-  if (!DecodeReplay({data, size}, digest(), *rp).empty()) return 0;
+  if (!DecodeReplay({data, size}, fuzzDigest(), *rp).empty()) return 0;
   for (const ReplayTick& t : rp->ticks) {
     if (t.actions > rp->actions.size() || t.actionsLen > rp->actions.size() - t.actions) std::abort();
     // Walk the actions as the application does.

@@ -8,23 +8,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include "romdigest.h"
 #include "app/snapshot.h"
-
-namespace {
-
-const vantor::assets::Digest& digest() {
-  static const vantor::assets::Digest d = [] {
-    auto roms = std::make_unique<vantor::assets::ROMs>();
-    return vantor::assets::RomSetDigest(*roms);
-  }();
-  return d;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (const char* out = std::getenv("VANTOR_SEED_OUT")) {
-    const auto bytes = vantor::app::EncodeStateFile(vantor::app::Snapshot{}, digest());
+    const auto bytes = vantor::app::EncodeStateFile(vantor::app::Snapshot{}, fuzzDigest());
     std::FILE* f = std::fopen(out, "wb");
     if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
     std::fclose(f);
@@ -36,8 +25,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vantor;
   auto s = std::make_unique<app::Snapshot>();
-  if (!app::DecodeStateFile({data, size}, digest(), *s).empty()) return 0;
-  const auto again = app::EncodeStateFile(*s, digest());
+  if (!app::DecodeStateFile({data, size}, fuzzDigest(), *s).empty()) return 0;
+  const auto again = app::EncodeStateFile(*s, fuzzDigest());
   if (again.size() != size || !std::equal(again.begin(), again.end(), data)) std::abort();
   static auto roms = std::make_unique<assets::ROMs>();
   auto g = std::make_unique<game::Game>();

@@ -58,9 +58,7 @@ TEST(Replay, RecordedRunsReplayExactly) {
     const std::string dir = testing::tempDir("replay");
     const std::string rec = dir + "/run.replay";
     Outputs a, b;
-    ASSERT_EQ(runIn(dir + "/a", {kOpenSet, "--frames=" + std::to_string(c.frames), "--record=" + rec},
-                    script(c.frames, c.keys), a),
-              "");
+    ASSERT_EQ(recordRun(dir, c.frames, c.keys, a), "");
     ASSERT_EQ(a.records(), c.frames);
     ASSERT_EQ(runIn(dir + "/b", {kOpenSet, "--replay=" + rec}, "", b), "");
     EXPECT_TRUE(a.trace == b.trace);
@@ -81,10 +79,8 @@ TEST(Replay, RecordedRunsReplayExactly) {
 TEST(Replay, TwoPlayerRecordingShowsBothScores) {
   const std::string dir = testing::tempDir("replay2");
   Outputs a, b;
-  ASSERT_EQ(runIn(dir + "/a", {kOpenSet, "--frames=880", "--record=" + dir + "/r.replay"},
-                  script(880, twoPlayers), a),
-            "");
-  ASSERT_EQ(runIn(dir + "/b", {kOpenSet, "--replay=" + dir + "/r.replay"}, "", b), "");
+  ASSERT_EQ(recordRun(dir, 880, twoPlayers, a), "");
+  ASSERT_EQ(runIn(dir + "/b", {kOpenSet, "--replay=" + dir + "/run.replay"}, "", b), "");
   std::smatch m;
   ASSERT_TRUE(std::regex_search(b.out, m, std::regex("player 1 ([0-9]+), player 2 ([0-9]+)")));
   EXPECT_GT(std::stoi(m[1]) + std::stoi(m[2]), 0) << b.out;
@@ -142,11 +138,9 @@ TEST(Replay, CarriesTheKeptHighScoreTable) {
 TEST(Replay, HostileFilesEndTheProgramWithOneMessage) {
   const std::string dir = testing::tempDir("hostile");
   Outputs a;
-  ASSERT_EQ(runIn(dir + "/a", {kOpenSet, "--frames=1300", "--record=" + dir + "/good.replay"},
-                  script(1300, play), a),
-            "");
+  ASSERT_EQ(recordRun(dir, 1300, play, a), "");
   std::string good;
-  ASSERT_TRUE(platform::ReadFile(dir + "/good.replay", good));
+  ASSERT_TRUE(platform::ReadFile(dir + "/run.replay", good));
   std::string flipped = good, newer = good, foreign = good;
   flipped[good.size() - 40] ^= 0x10;
   newer[8] = 9;
@@ -181,18 +175,16 @@ TEST(Replay, HostileFilesEndTheProgramWithOneMessage) {
   EXPECT_EQ(runProgram(kOpenSet + " --replay=" + dir + "/missing.replay", err), 1);
   // A key script cannot drive a replay.
   platform::WriteFileAtomic(dir + "/k.txt", "0 Z\n");
-  EXPECT_EQ(runProgram(kOpenSet + " --replay=" + dir + "/good.replay --keys=" + dir + "/k.txt", err), 2);
+  EXPECT_EQ(runProgram(kOpenSet + " --replay=" + dir + "/run.replay --keys=" + dir + "/k.txt", err), 2);
   EXPECT_NE(err.find("--keys cannot be used with --replay"), std::string::npos) << err;
 }
 
 TEST(Replay, AnUnclosedRecordingPlaysItsWholeChunks) {
   const std::string dir = testing::tempDir("unclosed");
   Outputs a, b;
-  ASSERT_EQ(runIn(dir + "/a", {kOpenSet, "--frames=1300", "--record=" + dir + "/r.replay"},
-                  script(1300, play), a),
-            "");
+  ASSERT_EQ(recordRun(dir, 1300, play, a), "");
   std::string good;
-  ASSERT_TRUE(platform::ReadFile(dir + "/r.replay", good));
+  ASSERT_TRUE(platform::ReadFile(dir + "/run.replay", good));
   // Without the last chunk (ticks 1200-1299) and the end mark, as a crash
   // after the second chunk leaves it: find where that chunk begins.
   std::size_t at = 8 + 2 + 32 + 3;

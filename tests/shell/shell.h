@@ -82,6 +82,14 @@ inline std::string hiScoresPath(const std::string& cfg) {
   return cfg + "/hiscores/" + name + ".json";
 }
 
+// Runs `frames` ticks of the key script from keys(f) and records them into
+// dir/run.replay; empty on success.
+inline std::string recordRun(const std::string& dir, int frames, const std::function<std::string(int)>& keys,
+                             Outputs& out) {
+  return runIn(dir + "/rec", {kOpenSet, "--frames=" + std::to_string(frames), "--record=" + dir + "/run.replay"},
+               script(frames, keys), out);
+}
+
 // Runs the real program; its exit status, and stderr in err.
 inline int runProgram(const std::string& args, std::string& err) {
   const std::string errFile = ::testing::TempDir() + "/shell_err.txt";

@@ -173,6 +173,28 @@ TEST(QuickState, FileSurvivesARestartAndHostileFilesAreRefused) {
   }
 }
 
+TEST(QuickState, LifetimeStatisticsKeepCountingAcrossALoad) {
+  using platform::Key;
+  Shell s("");
+  ASSERT_EQ(s.start(), "");
+  s.run(20);
+  s.tick({Key::F5});  // before any game
+  const auto game = [&] {
+    for (int i = 0; i < 4; ++i) s.tick({Key::Digit5});
+    s.run(60);
+    for (int i = 0; i < 4; ++i) s.tick({Key::Digit1});
+    s.run(60);
+  };
+  game();
+  ASSERT_EQ(s.a->tr->LifeP[0].Games, 1);
+  ASSERT_EQ(s.a->tr->GameP[0].Games, 1);
+  s.tick({Key::F9});
+  EXPECT_EQ(s.a->tr->LifeP[0].Games, 1);  // not taken back
+  EXPECT_EQ(s.a->tr->GameP[0].Games, 0);  // the panel's game figures are the state's
+  game();
+  EXPECT_EQ(s.a->tr->LifeP[0].Games, 2);
+}
+
 TEST(QuickState, NothingHappensWhileTheDipScreenIsOpen) {
   using platform::Key;
   Shell s("");
