@@ -238,23 +238,32 @@ constexpr std::array<const char*, 16> kBomberB = {
     ".............111111.............",
 };
 
-// A flame licking back from a hit: trim-coloured fire with dark flecks.
-constexpr Art kFlame = {
-    "..13.",
-    ".3333",
-    "13331",
-    "..1..",
+// A flame streaming back from a hit (the hit at the right end, the
+// flame trailing left behind a boss that flies right): trim-coloured fire
+// in a dark edge, over the craft and out into the sky.
+constexpr std::array<const char*, 5> kFlame = {
+    "....113",
+    "..11333",
+    "1133333",
+    "..11333",
+    "....113",
 };
 
 Canvas big(const Art& a) { return fromText(a, 32); }
 
-// Flames at each spot (top left of the stamp), only over the picture.
-void burn(Canvas& c, const std::vector<std::pair<int, int>>& spots) {
+// Flames with their hit at each spot (x, y of the hit); `trailRight` turns
+// them round for a craft stored facing left.
+void burn(Canvas& c, const std::vector<std::pair<int, int>>& spots, bool trailRight = false) {
+  const Canvas flame = fromText(kFlame, 7);
   for (auto [sx, sy] : spots)
-    for (int y = 0; y < 4; ++y)
-      for (int x = 0; kFlame[static_cast<std::size_t>(y)][x] != '\0'; ++x) {
-        const char ch = kFlame[static_cast<std::size_t>(y)][x];
-        if (ch != '.' && c.at(sx + x, sy + y) != 0) c.set(sx + x, sy + y, static_cast<std::uint8_t>(ch - '0'));
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 7; ++x) {
+        const std::uint8_t v = flame.at(x, y);
+        if (v == 0) continue;
+        const int px = trailRight ? sx + (6 - x) : sx - 6 + x;
+        // The dark edge does not cover the craft's own pixels.
+        if (v == 1 && c.at(px, sy - 2 + y) > 1) continue;
+        c.set(px, sy - 2 + y, v);
       }
 }
 
@@ -262,8 +271,9 @@ void burn(Canvas& c, const std::vector<std::pair<int, int>>& spots) {
 
 void buildBigPictures(assets::ROMs& r) {
   const Art* bosses[4][2] = {{&kBoss0A, &kBoss0B}, {&kBoss1A, &kBoss1B}, {&kBoss2A, &kBoss2B}, {&kBoss3A, &kBoss3B}};
+  // Hits on each boss: on the wings, booms, rotors, delta, envelope.
   const std::vector<std::pair<int, int>> hits[4] = {
-      {{13, 1}, {20, 10}, {4, 5}}, {{9, 6}, {19, 6}, {13, 7}}, {{8, 2}, {17, 9}, {21, 5}}, {{8, 4}, {18, 9}, {24, 3}}};
+      {{16, 3}, {23, 12}, {12, 8}}, {{12, 7}, {27, 8}, {20, 3}}, {{14, 4}, {22, 9}, {12, 12}}, {{14, 5}, {24, 10}, {20, 3}}};
   for (int e = 0; e < 4; ++e) {
     const int b = spr::kBoss + 6 * e;
     const std::uint8_t attr = 0x40;  // facing right; f with bit 7 mirrors it
@@ -280,11 +290,11 @@ void buildBigPictures(assets::ROMs& r) {
   storePair(r, big(kSaucerA), spr::kBoss4, spr::kBoss4 + 1, 0x70);
   storePair(r, big(kSaucerB), spr::kBoss4 + 2, spr::kBoss4 + 3, 0x70);
   // Bomber: damage n = 3 (fresh) to 0, more fires the more it is hit.
-  const std::vector<std::pair<int, int>> fires = {{13, 2}, {5, 6}, {13, 10}};
+  const std::vector<std::pair<int, int>> fires = {{14, 4}, {8, 8}, {14, 12}};
   for (int n = 3; n >= 0; --n) {
     for (int p = 0; p < 2; ++p) {
       Canvas c = big(p ? kBomberB : kBomberA);
-      burn(c, std::vector<std::pair<int, int>>(fires.begin(), fires.begin() + (3 - n)));
+      burn(c, std::vector<std::pair<int, int>>(fires.begin(), fires.begin() + (3 - n)), true);
       const int code = 172 - 4 * n + 2 * p;
       storePair(r, c, code, code + 1, 0x6D);
     }
