@@ -1,66 +1,7 @@
 #include "romgen/canvas.h"
 
-#include <algorithm>
-#include <cmath>
 
 namespace romgen {
-
-void Canvas::polygon(const std::vector<Vec>& pts, std::uint8_t v) {
-  if (pts.size() < 3) return;
-  for (int y = 0; y < h_; ++y) {
-    const double cy = y + 0.5;
-    std::vector<double> xs;
-    for (std::size_t i = 0; i < pts.size(); ++i) {
-      const Vec a = pts[i], b = pts[(i + 1) % pts.size()];
-      if ((a.y <= cy && b.y > cy) || (b.y <= cy && a.y > cy)) {
-        xs.push_back(a.x + (cy - a.y) * (b.x - a.x) / (b.y - a.y));
-      }
-    }
-    std::sort(xs.begin(), xs.end());
-    for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
-      for (int x = 0; x < w_; ++x) {
-        const double cx = x + 0.5;
-        if (cx >= xs[i] && cx < xs[i + 1]) set(x, y, v);
-      }
-    }
-  }
-}
-
-void Canvas::circle(double cx, double cy, double r, std::uint8_t v) { ellipse(cx, cy, r, r, v); }
-
-void Canvas::ellipse(double cx, double cy, double rx, double ry, std::uint8_t v) {
-  if (rx <= 0 || ry <= 0) return;
-  for (int y = 0; y < h_; ++y) {
-    for (int x = 0; x < w_; ++x) {
-      const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
-      if (dx * dx + dy * dy <= 1.0) set(x, y, v);
-    }
-  }
-}
-
-void Canvas::line(Vec a, Vec b, double width, std::uint8_t v) {
-  const double r = width / 2.0;
-  const double lx = b.x - a.x, ly = b.y - a.y, l2 = lx * lx + ly * ly;
-  for (int y = 0; y < h_; ++y) {
-    for (int x = 0; x < w_; ++x) {
-      const double px = x + 0.5, py = y + 0.5;
-      double t = l2 > 0 ? ((px - a.x) * lx + (py - a.y) * ly) / l2 : 0.0;
-      t = std::clamp(t, 0.0, 1.0);
-      const double dx = px - (a.x + t * lx), dy = py - (a.y + t * ly);
-      if (dx * dx + dy * dy <= r * r) set(x, y, v);
-    }
-  }
-}
-
-void Canvas::outline(std::uint8_t v) {
-  const Canvas src = *this;
-  for (int y = 0; y < h_; ++y) {
-    for (int x = 0; x < w_; ++x) {
-      if (src.at(x, y) != 0) continue;
-      if (src.at(x - 1, y) || src.at(x + 1, y) || src.at(x, y - 1) || src.at(x, y + 1)) set(x, y, v);
-    }
-  }
-}
 
 Canvas Canvas::crop(int x0, int y0, int w, int h) const {
   Canvas c(w, h);
@@ -81,15 +22,6 @@ Canvas fromText(const char* const* rows, int n, int w, int h) {
 
 Canvas fromText(std::initializer_list<const char*> rows, int w, int h) {
   return fromText(rows.begin(), static_cast<int>(rows.size()), w, h);
-}
-
-std::vector<Vec> place(const std::vector<Vec>& shape, double angle, double scale, Vec c) {
-  std::vector<Vec> out;
-  const double ca = std::cos(angle), sa = std::sin(angle);
-  for (const Vec& p : shape) {
-    out.push_back({c.x + scale * (p.x * ca - p.y * sa), c.y + scale * (p.x * sa + p.y * ca)});
-  }
-  return out;
 }
 
 void storeSprite(assets::ROMs& r, int code, const Canvas& pic, std::uint8_t attr) {

@@ -1,6 +1,5 @@
-// A small paletted drawing surface for the generator's art: filled
-// polygons, circles and thick lines from vector shapes (rotated in code so
-// every heading is drawn crisp), then packed into the ROM tile formats.
+// A small paletted picture for the generator's art: filled from text art,
+// cut into pieces and packed into the ROM tile and sprite formats.
 #pragma once
 
 #include <array>
@@ -15,10 +14,6 @@ namespace romgen {
 
 namespace assets = ::vantor::assets;
 
-struct Vec {
-  double x, y;
-};
-
 class Canvas {
  public:
   Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<std::size_t>(w * h), 0) {}
@@ -30,13 +25,6 @@ class Canvas {
   void set(int x, int y, std::uint8_t v) {
     if (x >= 0 && y >= 0 && x < w_ && y < h_) px_[static_cast<std::size_t>(y * w_ + x)] = v;
   }
-  // Pixel centres inside the polygon (even-odd rule) take v.
-  void polygon(const std::vector<Vec>& pts, std::uint8_t v);
-  void circle(double cx, double cy, double r, std::uint8_t v);
-  void ellipse(double cx, double cy, double rx, double ry, std::uint8_t v);
-  void line(Vec a, Vec b, double width, std::uint8_t v);
-  // Clear pixels next to a pixel of value `of` (4 neighbours) take v.
-  void outline(std::uint8_t v);
   // Sub-canvas copy.
   Canvas crop(int x, int y, int w, int h) const;
 
@@ -58,9 +46,6 @@ template <std::size_t N>
 Canvas fromText(const std::array<const char*, N>& rows, int w) {
   return fromText(rows.data(), static_cast<int>(N), w, static_cast<int>(N));
 }
-
-// Points rotated by `angle` radians about the origin, scaled and moved to c.
-std::vector<Vec> place(const std::vector<Vec>& shape, double angle, double scale, Vec c);
 
 // Packs a 16 x 16 canvas (screen terms) as sprite `code`, so that it shows
 // upright when drawn with attribute bits 6-7 of `attr`.

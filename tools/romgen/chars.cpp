@@ -2,7 +2,6 @@
 // title's big letters, the player's explosion pictures (bank 0), and the
 // transition beam and the shot sparks (bank 1). Pixel values: 0 is the
 // colour group's background (sky or navy), 1 dark, 2 middle, 3 bright.
-#include <cmath>
 #include <map>
 
 #include "romgen/art.h"
@@ -14,8 +13,6 @@
 
 namespace romgen {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Stores the 8 x 8 tiles of a canvas: cells[row][col] name the codes.
 void storeGrid(assets::ROMs& r, const Canvas& c, std::initializer_list<std::initializer_list<int>> cells) {
@@ -30,74 +27,587 @@ void storeGrid(assets::ROMs& r, const Canvas& c, std::initializer_list<std::init
   }
 }
 
-// A small plane seen from above, pointing up, for the life icon.
-Canvas lifePlane() {
-  Canvas c(16, 16);
-  c.polygon({{8, 1}, {9.5, 5}, {15, 9}, {15, 10.5}, {9.5, 9}, {9, 12.5}, {11.5, 14.5}, {11.5, 15.5},
-             {4.5, 15.5}, {4.5, 14.5}, {7, 12.5}, {6.5, 9}, {1, 10.5}, {1, 9}, {6.5, 5}}, 3);
-  c.line({8, 3}, {8, 12}, 1.2, 2);
-  c.set(7, 4, 1);
-  c.set(8, 4, 1);
-  return c;
-}
+// One stage: a small pennant.
+constexpr std::array<const char*, 8> kStageOne = {
+    "........",
+    ".233....",
+    ".233333.",
+    ".2333...",
+    ".22.....",
+    ".22.....",
+    ".22.....",
+    "........",
+};
+
+// Five stages: two chevrons, the top cell then the anchor below.
+constexpr std::array<const char*, 16> kStageFive = {
+    "........",
+    "...1....",
+    "..131...",
+    ".13331..",
+    "1333331.",
+    "33311331",
+    "331..131",
+    "31....1.",
+    "1..1....",
+    "..131...",
+    ".13331..",
+    "1333331.",
+    "33311331",
+    "331..131",
+    "31....1.",
+    "1.......",
+};
+
+// Ten stages: a medal on a ribbon, 2 x 2 (the anchor column on the right).
+constexpr std::array<const char*, 16> kStageTen = {
+    "....222..222....",
+    "....222..222....",
+    ".....22.222.....",
+    ".....222222.....",
+    ".....222222.....",
+    "......2332......",
+    ".....333333.....",
+    "....33311333....",
+    "...3331111333...",
+    "...3311331133...",
+    "...3313333133...",
+    "...3311331133...",
+    "...3331111333...",
+    "....33311333....",
+    ".....333333.....",
+    ".......33.......",
+};
+
+// Thirty stages: a star, 2 x 2.
+constexpr std::array<const char*, 16> kStageThirty = {
+    "................",
+    ".......11.......",
+    "......1331......",
+    "......1331......",
+    "......1331......",
+    ".11111333311111.",
+    "1333333333333331",
+    ".13333322333331.",
+    "..113322223311..",
+    "....13322331....",
+    "....13333331....",
+    "...1333333331...",
+    "...1333113331...",
+    "...1311..1131...",
+    "....1......1....",
+    "................",
+};
+
+// A reserve life: a small plane seen from above, 2 x 2.
+constexpr std::array<const char*, 16> kLifeArt = {
+    "................",
+    "................",
+    ".......33.......",
+    ".......22.......",
+    ".......11.......",
+    "......3223......",
+    "....33322333....",
+    "...3333223333...",
+    "..333332233333..",
+    ".3333..22..3333.",
+    ".......22.......",
+    ".......22.......",
+    ".......33.......",
+    "......3333......",
+    "....3333333.....",
+    "................",
+};
+
+// The progress column: a bright and a dim plane mark, then the kills left over as pips (0-3 in the next unit's shade, bright then dim).
+constexpr std::array<std::array<const char*, 8>, 10> kProgressArt = {{
+    {
+        "........",
+        "........",
+        "...33...",
+        "..3333..",
+        "3333333.",
+        "...33...",
+        "...33...",
+        "........",
+    },
+    {
+        "........",
+        "........",
+        "...22...",
+        "..2222..",
+        "2222222.",
+        "...22...",
+        "...22...",
+        "........",
+    },
+    {
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+    },
+    {
+        "........",
+        "........",
+        "........",
+        ".3......",
+        ".3......",
+        "........",
+        "........",
+        "........",
+    },
+    {
+        "........",
+        "........",
+        "........",
+        ".3.33...",
+        ".3.33...",
+        "........",
+        "........",
+        "........",
+    },
+    {
+        "........",
+        "........",
+        "........",
+        ".3.33.3.",
+        ".3.33.3.",
+        "........",
+        "........",
+        "........",
+    },
+    {
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+    },
+    {
+        "........",
+        "........",
+        "........",
+        ".2......",
+        ".2......",
+        "........",
+        "........",
+        "........",
+    },
+    {
+        "........",
+        "........",
+        "........",
+        ".2.22...",
+        ".2.22...",
+        "........",
+        "........",
+        "........",
+    },
+    {
+        "........",
+        "........",
+        "........",
+        ".2.22.2.",
+        ".2.22.2.",
+        "........",
+        "........",
+        "........",
+    },
+}};
+
+// The stars of the start-up screen (tiles 0x83, 0xC7, 0xEF).
+constexpr std::array<std::array<const char*, 8>, 3> kBootStars = {{
+    {
+        "........",
+        "........",
+        "........",
+        "...32...",
+        "...22...",
+        "........",
+        "........",
+        "........",
+    },
+    {
+        "........",
+        "........",
+        "........",
+        "...32...",
+        "...22...",
+        "........",
+        "........",
+        "........",
+    },
+    {
+        "........",
+        "........",
+        "........",
+        "...32...",
+        "...22...",
+        "........",
+        "........",
+        "........",
+    },
+}};
+
+// The beam's arm cells by count 0-11: a band thickening with the count.
+constexpr std::array<std::array<const char*, 8>, 12> kBeamArm = {{
+    {
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+    },
+    {
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+    },
+    {
+        "........",
+        "........",
+        "........",
+        "22222222",
+        "22222222",
+        "........",
+        "........",
+        "........",
+    },
+    {
+        "........",
+        "........",
+        "22222222",
+        "33333333",
+        "33333333",
+        "22222222",
+        "........",
+        "........",
+    },
+    {
+        "........",
+        "........",
+        "22222222",
+        "33333333",
+        "33333333",
+        "22222222",
+        "........",
+        "........",
+    },
+    {
+        "........",
+        "22222222",
+        "33333333",
+        "33333333",
+        "33333333",
+        "33333333",
+        "22222222",
+        "........",
+    },
+    {
+        "........",
+        "22222222",
+        "33333333",
+        "33333333",
+        "33333333",
+        "33333333",
+        "22222222",
+        "........",
+    },
+    {
+        "........",
+        "22222222",
+        "33333333",
+        "33333333",
+        "33333333",
+        "33333333",
+        "22222222",
+        "........",
+    },
+    {
+        "22222222",
+        "33333333",
+        "33333333",
+        "33333333",
+        "33333333",
+        "33333333",
+        "33333333",
+        "22222222",
+    },
+    {
+        "22222222",
+        "33333333",
+        "33333333",
+        "33333333",
+        "33333333",
+        "33333333",
+        "33333333",
+        "22222222",
+    },
+    {
+        "22222222",
+        "33333333",
+        "33333333",
+        "33333333",
+        "33333333",
+        "33333333",
+        "33333333",
+        "22222222",
+    },
+    {
+        "22222222",
+        "33333333",
+        "33333333",
+        "33333333",
+        "33333333",
+        "33333333",
+        "33333333",
+        "22222222",
+    },
+}};
+
+// The beam's hub, the cell right of the centre, by count 0-13: a growing glow.
+constexpr std::array<std::array<const char*, 8>, 14> kBeamHub = {{
+    {
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+    },
+    {
+        "........",
+        "11......",
+        "221.....",
+        "321.....",
+        "321.....",
+        "221.....",
+        "11......",
+        "........",
+    },
+    {
+        "1.......",
+        "211.....",
+        "321.....",
+        "3321....",
+        "3321....",
+        "321.....",
+        "211.....",
+        "1.......",
+    },
+    {
+        "11......",
+        "321.....",
+        "3321....",
+        "3331....",
+        "3331....",
+        "3321....",
+        "321.....",
+        "11......",
+    },
+    {
+        "221.....",
+        "3321....",
+        "3332....",
+        "33321...",
+        "33321...",
+        "3332....",
+        "3321....",
+        "221.....",
+    },
+    {
+        "3221....",
+        "33321...",
+        "33321...",
+        "33331...",
+        "33331...",
+        "33321...",
+        "33321...",
+        "3221....",
+    },
+    {
+        "33221...",
+        "33321...",
+        "333321..",
+        "333321..",
+        "333321..",
+        "333321..",
+        "33321...",
+        "33221...",
+    },
+    {
+        "33321...",
+        "333321..",
+        "333331..",
+        "333332..",
+        "333332..",
+        "333331..",
+        "333321..",
+        "33321...",
+    },
+    {
+        "333321..",
+        "333332..",
+        "3333321.",
+        "3333321.",
+        "3333321.",
+        "3333321.",
+        "333332..",
+        "333321..",
+    },
+    {
+        "3333321.",
+        "3333321.",
+        "3333331.",
+        "3333332.",
+        "3333332.",
+        "3333331.",
+        "3333321.",
+        "3333321.",
+    },
+    {
+        "3333321.",
+        "33333321",
+        "33333321",
+        "33333321",
+        "33333321",
+        "33333321",
+        "33333321",
+        "3333321.",
+    },
+    {
+        "33333321",
+        "33333331",
+        "33333332",
+        "33333332",
+        "33333332",
+        "33333332",
+        "33333331",
+        "33333321",
+    },
+    {
+        "33333332",
+        "33333332",
+        "33333332",
+        "33333333",
+        "33333333",
+        "33333332",
+        "33333332",
+        "33333332",
+    },
+    {
+        "33333332",
+        "33333333",
+        "33333333",
+        "33333333",
+        "33333333",
+        "33333333",
+        "33333333",
+        "33333332",
+    },
+}};
+
+// The hub's sides, the cell above and right of the centre, by count 0-5.
+constexpr std::array<std::array<const char*, 8>, 6> kBeamSide = {{
+    {
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+    },
+    {
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        "111.....",
+        "22211...",
+    },
+    {
+        "........",
+        "........",
+        "........",
+        "........",
+        "111.....",
+        "22211...",
+        "222211..",
+        "3322211.",
+    },
+    {
+        "........",
+        "........",
+        "........",
+        "1111....",
+        "222211..",
+        "2222211.",
+        "33322211",
+        "33333221",
+    },
+    {
+        "........",
+        "111.....",
+        "222111..",
+        "2222211.",
+        "33322221",
+        "33333222",
+        "33333322",
+        "33333332",
+    },
+    {
+        "11111...",
+        "2222211.",
+        "22222211",
+        "33332222",
+        "33333322",
+        "33333332",
+        "33333333",
+        "33333333",
+    },
+}};
+
+
+void tile8(assets::ROMs& r, int code, const std::array<const char*, 8>& art) { storeTile(r, code, tileOf(fromText(art, 8), 0, 0)); }
 
 void icons(assets::ROMs& r) {
-  // One stage: a small pennant in one cell (row 3 of the icon column).
-  Canvas one(8, 8);
-  one.line({2, 1}, {2, 7}, 1.2, 2);
-  one.polygon({{2.5, 1}, {7, 2.5}, {2.5, 4.5}}, 3);
-  storeTile(r, tile::kStage1, tileOf(one, 0, 0));
-  // Five stages: two chevrons, one above the other, cells 50 (top) and 51
-  // (anchor, below).
-  Canvas five(8, 16);
-  for (double y : {2.0, 9.0}) {
-    five.polygon({{0.5, y + 3.5}, {4, y}, {7.5, y + 3.5}, {7.5, y + 6}, {4, y + 2.5}, {0.5, y + 6}}, 3);
-  }
-  five.outline(1);
+  // One stage, in one cell (row 3 of the icon column).
+  tile8(r, tile::kStage1, kStageOne);
+  // Five stages: cells 50 (top) and 51 (anchor, below).
+  const Canvas five = fromText(kStageFive, 8);
   storeTile(r, tile::kFive, tileOf(five, 0, 0));
   storeTile(r, tile::kFive + 1, tileOf(five, 0, 8));
-  // Ten stages: a medal, 2 x 2. The anchor column is on the right.
-  Canvas ten(16, 16);
-  ten.polygon({{4, 0}, {7, 0}, {8, 5}, {9, 0}, {12, 0}, {10, 7}, {6, 7}}, 2);
-  ten.circle(8, 10.5, 5.2, 3);
-  ten.circle(8, 10.5, 3.2, 1);
-  ten.circle(8, 10.5, 1.6, 3);
-  storeGrid(r, ten, {{tile::kTen + 2, tile::kTen}, {tile::kTen + 3, tile::kTen + 1}});
-  // Thirty stages: a five-pointed star, 2 x 2.
-  Canvas star(16, 16);
-  std::vector<Vec> s;
-  for (int i = 0; i < 10; ++i) {
-    const double a = -kPi / 2 + i * kPi / 5;
-    const double rad = (i % 2 == 0) ? 7.6 : 3.2;
-    s.push_back({8 + rad * std::cos(a), 8.5 + rad * std::sin(a)});
-  }
-  star.polygon(s, 3);
-  star.outline(1);
-  star.circle(8, 8.5, 1.5, 2);
-  storeGrid(r, star, {{tile::kThirty + 2, tile::kThirty}, {tile::kThirty + 3, tile::kThirty + 1}});
+  // Ten and thirty stages, 2 x 2 with the anchor column on the right.
+  storeGrid(r, fromText(kStageTen, 16), {{tile::kTen + 2, tile::kTen}, {tile::kTen + 3, tile::kTen + 1}});
+  storeGrid(r, fromText(kStageThirty, 16), {{tile::kThirty + 2, tile::kThirty}, {tile::kThirty + 3, tile::kThirty + 1}});
   // Reserve life: 2 x 2; the anchor (12) is the lower left cell.
-  const Canvas life = lifePlane();
-  storeGrid(r, life, {{tile::kLife + 2, tile::kLife}, {tile::kLife + 3, tile::kLife + 1}});
+  storeGrid(r, fromText(kLifeArt, 16), {{tile::kLife + 2, tile::kLife}, {tile::kLife + 3, tile::kLife + 1}});
 }
 
 void progress(assets::ROMs& r) {
-  // Units of four kills alternate between a bright and a dim plane mark;
-  // the top cell shows the kills left over as pips in the next unit's shade.
-  auto mark = [](std::uint8_t v) {
-    Canvas c(8, 8);
-    c.polygon({{4, 0.5}, {5, 3}, {7.5, 4.5}, {7.5, 5.5}, {5, 5}, {4.8, 6.5}, {6, 7.5}, {2, 7.5},
-               {3.2, 6.5}, {3, 5}, {0.5, 5.5}, {0.5, 4.5}, {3, 3}},
-              v);
-    return c;
-  };
-  storeTile(r, tile::kProgress, tileOf(mark(3), 0, 0));
-  storeTile(r, tile::kProgress + 1, tileOf(mark(2), 0, 0));
-  for (int n = 0; n < 8; ++n) {
-    Canvas c(8, 8);
-    const std::uint8_t v = (n & 4) ? 2 : 3;
-    for (int i = 0; i < (n & 3); ++i) c.circle(1.5 + 2.5 * i, 4, 1.1, v);
-    storeTile(r, tile::kProgress + 2 + n, tileOf(c, 0, 0));
-  }
+  for (std::size_t i = 0; i < kProgressArt.size(); ++i) tile8(r, tile::kProgress + static_cast<int>(i), kProgressArt[i]);
 }
 
 // The title's letters, 16 x 16 each (two rows of two tiles, texts 20 and
@@ -244,56 +754,17 @@ void bigTitle(assets::ROMs& r) {
 bool isBootTile(int code) { return code == 0x83 || code == 0xC7 || code == 0xEF; }
 
 void bootTiles(assets::ROMs& r) {
-  const double sizes[3] = {2.6, 1.8, 3.2};
-  for (int i = 0; i < 3; ++i) {
-    Canvas c(8, 8);
-    const double s = sizes[i];
-    c.polygon({{4, 4 - s}, {4.6, 3.4}, {4 + s, 4}, {4.6, 4.6}, {4, 4 + s}, {3.4, 4.6}, {4 - s, 4}, {3.4, 3.4}}, 2);
-    c.set(3, 3, 3);
-    storeTile(r, i == 0 ? 0x83 : i == 1 ? 0xC7 : 0xEF, tileOf(c, 0, 0));
-  }
+  const int codes[3] = {0x83, 0xC7, 0xEF};
+  for (std::size_t i = 0; i < 3; ++i) tile8(r, codes[i], kBootStars[i]);
 }
 
+// The transition beam (bank 1): arms (the right-hand arm as stored; the
+// left one is mirrored by its colour bits), the hub's middle and sides,
+// one picture per count.
 void beamTiles(assets::ROMs& r) {
-  // Arms (right-hand arm as stored; the left one is mirrored by its
-  // colour bits): a horizontal band thickening with the cell's count.
-  for (int v = 0; v <= 11; ++v) {
-    TilePic t{};
-    const int core = v >= 8 ? 6 : v >= 5 ? 4 : v >= 3 ? 2 : 0;
-    const int glow = v == 0 ? 0 : v <= 2 ? v : core + 2;
-    for (int y = 0; y < 8; ++y) {
-      const double d = std::abs(y + 0.5 - 4.0);
-      std::uint8_t p = 0;
-      if (d < glow / 2.0) p = v <= 2 ? static_cast<std::uint8_t>(v) : 2;
-      if (d < core / 2.0) p = 3;
-      for (int x = 0; x < 8; ++x) t[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = p;
-    }
-    storeTile(r, 256 + tile1::kArm + v, t);
-  }
-  // Hub middle (the cell right of the centre as stored): a disc about the
-  // centre of the two cells, growing with the count.
-  for (int v = 0; v <= 13; ++v) {
-    Canvas c(8, 8);
-    if (v > 0) {
-      const double rad = 1.0 + 0.55 * v;
-      c.circle(0, 4, rad + 1.5, 1);
-      c.circle(0, 4, rad + 0.7, 2);
-      c.circle(0, 4, rad, 3);
-    }
-    storeTile(r, 256 + tile1::kHubMiddle + v, tileOf(c, 0, 0));
-  }
-  // Hub sides (the cell above and right of the centre as stored): the
-  // top of the same glow, centred 12 pixels below the cell's top.
-  for (int v = 0; v <= 5; ++v) {
-    Canvas c(8, 8);
-    if (v > 0) {
-      const double rad = 4.0 + 1.5 * v;
-      c.circle(0, 12, rad + 1.0, 1);
-      c.circle(0, 12, rad, 2);
-      c.circle(0, 12, rad - 2.0, 3);
-    }
-    storeTile(r, 256 + tile1::kHubSide + v, tileOf(c, 0, 0));
-  }
+  for (std::size_t v = 0; v < kBeamArm.size(); ++v) tile8(r, 256 + tile1::kArm + static_cast<int>(v), kBeamArm[v]);
+  for (std::size_t v = 0; v < kBeamHub.size(); ++v) tile8(r, 256 + tile1::kHubMiddle + static_cast<int>(v), kBeamHub[v]);
+  for (std::size_t v = 0; v < kBeamSide.size(); ++v) tile8(r, 256 + tile1::kHubSide + static_cast<int>(v), kBeamSide[v]);
 }
 
 }  // namespace
