@@ -59,13 +59,15 @@ TEST(Nosound, TheMachineRunsExactlyAsWithSound) {
   EXPECT_FALSE(quiet.host.AudioStarted());
   EXPECT_TRUE(loud.host.AudioStarted());
   std::array<std::uint8_t, headless::kTraceRecord> a{}, b{};
-  for (int t = 0; t < 300; ++t) {
-    std::initializer_list<Key> keys = t == 10 ? std::initializer_list<Key>{Key::Digit5}
-                                      : t == 40 ? std::initializer_list<Key>{Key::Digit1}
-                                      : t == 200 ? std::initializer_list<Key>{Key::F4}
-                                                 : std::initializer_list<Key>{};
+  auto both = [&](std::initializer_list<Key> keys) {
     loud.tick(keys);
     quiet.tick(keys);
+  };
+  for (int t = 0; t < 300; ++t) {
+    if (t == 10) both({Key::Digit5});
+    else if (t == 40) both({Key::Digit1});
+    else if (t == 200) both({Key::F4});
+    else both({});
     headless::TraceRecord(*loud.a->g, a);
     headless::TraceRecord(*quiet.a->g, b);
     ASSERT_EQ(a, b) << "tick " << t;
