@@ -116,6 +116,8 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& out) {
   if (!havePath) return "ROMSET is required (the ravlin.zip archive or a folder of its files)";
   if (!o.replay.empty() && !o.keys.empty()) return "--keys cannot be used with --replay";
   if (!o.replay.empty() && !o.record.empty()) return "--record cannot be used with --replay";
+  if (!o.replay.empty() && (o.hasDsw0 || o.hasDsw1))
+    return "--dsw0 and --dsw1 cannot be used with --replay (the recording holds its switches)";
   if (o.frames < 0 && o.replay.empty()) return "--frames=N is required";
   for (const Screenshot& s : o.screenshots)
     if (o.frames >= 0 && s.frame >= o.frames)

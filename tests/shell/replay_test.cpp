@@ -177,6 +177,8 @@ TEST(Replay, HostileFilesEndTheProgramWithOneMessage) {
   platform::WriteFileAtomic(dir + "/k.txt", "0 Z\n");
   EXPECT_EQ(runProgram(kOpenSet + " --replay=" + dir + "/run.replay --keys=" + dir + "/k.txt", err), 2);
   EXPECT_NE(err.find("--keys cannot be used with --replay"), std::string::npos) << err;
+  EXPECT_EQ(runProgram(kOpenSet + " --replay=" + dir + "/run.replay --dsw1=48", err), 2);
+  EXPECT_NE(err.find("cannot be used with --replay"), std::string::npos) << err;
 }
 
 TEST(Replay, AnUnclosedRecordingPlaysItsWholeChunks) {
