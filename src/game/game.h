@@ -4,6 +4,8 @@
 // Every byte of machine state lives in the fixed arrays and scalar fields
 // below, so copying a Game is a plain memory copy (the landscape player
 // panels copy it every frame). Routines reach memory only through rb/wb.
+// The shell's saved states (app/snapshot.*) copy every field by name: a new
+// field belongs there too.
 #pragma once
 
 #include <array>
