@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "platform/boundedread.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -10,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <new>
 
 namespace vantor::platform {
 
@@ -121,42 +122,17 @@ ReadResult ReadRegularFile(const std::string& path, std::size_t limit, std::stri
     return r;
   }
   r.size = static_cast<std::uint64_t>(st.st_size);
-  const auto tooLarge = [&] {
-    r.state = ReadState::TooLarge;
-    r.error = path + ": more than " + std::to_string(limit) + " bytes";
-  };
-  if (r.size > limit) {
-    ::close(fd);
-    tooLarge();
-    return r;
-  }
-  std::string data;
-  try {
-    data.reserve(static_cast<std::size_t>(r.size));
-    char buf[65536];
-    // The file may grow while it is read: stop one byte past the limit.
+  ReadBounded(path, limit, r, out, [&](char* buf, std::size_t n, std::string& error) -> long long {
     while (true) {
-      const std::size_t room = limit - data.size() < sizeof buf ? limit - data.size() + 1 : sizeof buf;
-      const ssize_t n = ::read(fd, buf, room);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        r.state = ReadState::Failed;
-        r.error = sysError("read", path, errno);
-        break;
-      }
-      if (n == 0) break;
-      data.append(buf, static_cast<std::size_t>(n));
-      if (data.size() > limit) {
-        tooLarge();
-        break;
+      const ssize_t k = ::read(fd, buf, n);
+      if (k >= 0) return k;
+      if (errno != EINTR) {
+        error = sysError("read", path, errno);
+        return -1;
       }
     }
-  } catch (const std::bad_alloc&) {
-    r.state = ReadState::Failed;
-    r.error = path + ": not enough memory to read it";
-  }
+  });
   ::close(fd);
-  if (r.ok()) out = std::move(data);
   return r;
 }
 
@@ -227,11 +203,6 @@ std::string AtomicWriter::Write(std::span<const unsigned char> data) {
   if (!err_.empty()) return err_;
   if (!writeAll(fd_, data.data(), data.size())) err_ = sysError("write", path_, errno);
   return err_;
-}
-
-std::string AtomicWriter::Write(std::string_view data) {
-  return Write(std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(data.data()),
-                                              data.size()));
 }
 
 std::string AtomicWriter::WriteAt(std::uint64_t offset, std::span<const unsigned char> data) {

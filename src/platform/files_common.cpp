@@ -4,8 +4,54 @@
 
 #include <functional>
 #include <limits>
+#include <new>
+
+#include "platform/boundedread.h"
 
 namespace vantor::platform {
+
+void ReadBounded(const std::string& path, std::size_t limit, ReadResult& r, std::string& out,
+                 const std::function<long long(char* buf, std::size_t n, std::string& error)>& chunk) {
+  const auto tooLarge = [&] {
+    r.state = ReadState::TooLarge;
+    r.error = path + ": more than " + std::to_string(limit) + " bytes";
+  };
+  if (r.size > limit) {
+    tooLarge();
+    return;
+  }
+  std::string data;
+  try {
+    data.reserve(static_cast<std::size_t>(r.size));
+    char buf[65536];
+    // The file may grow while it is read: stop one byte past the limit.
+    while (true) {
+      const std::size_t room = limit - data.size() < sizeof buf ? limit - data.size() + 1 : sizeof buf;
+      std::string error;
+      const long long n = chunk(buf, room, error);
+      if (n < 0) {
+        r.state = ReadState::Failed;
+        r.error = error;
+        break;
+      }
+      if (n == 0) break;
+      data.append(buf, static_cast<std::size_t>(n));
+      if (data.size() > limit) {
+        tooLarge();
+        break;
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    r.state = ReadState::Failed;
+    r.error = path + ": not enough memory to read it";
+  }
+  if (r.ok()) out = std::move(data);
+}
+
+std::string AtomicWriter::Write(std::string_view data) {
+  return Write(std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(data.data()),
+                                              data.size()));
+}
 
 bool ReadFile(const std::string& path, std::string& out) {
   return ReadRegularFile(path, std::numeric_limits<std::size_t>::max() - 1, out).ok();

@@ -11,8 +11,8 @@
 #include <io.h>
 
 #include <atomic>
-#include <new>
 
+#include "platform/boundedread.h"
 #include "platform/widepath_win.h"
 
 namespace vantor::platform {
@@ -105,41 +105,15 @@ ReadResult ReadRegularFile(const std::string& path, std::size_t limit, std::stri
     return r;
   }
   r.size = static_cast<std::uint64_t>(size.QuadPart);
-  const auto tooLarge = [&] {
-    r.state = ReadState::TooLarge;
-    r.error = path + ": more than " + std::to_string(limit) + " bytes";
-  };
-  if (r.size > limit) {
-    CloseHandle(h);
-    tooLarge();
-    return r;
-  }
-  std::string data;
-  try {
-    data.reserve(static_cast<std::size_t>(r.size));
-    char buf[65536];
-    // The file may grow while it is read: stop one byte past the limit.
-    while (true) {
-      const std::size_t room = limit - data.size() < sizeof buf ? limit - data.size() + 1 : sizeof buf;
-      DWORD n = 0;
-      if (!::ReadFile(h, buf, static_cast<DWORD>(room), &n, nullptr)) {
-        r.state = ReadState::Failed;
-        r.error = winError("read", path, GetLastError());
-        break;
-      }
-      if (n == 0) break;
-      data.append(buf, n);
-      if (data.size() > limit) {
-        tooLarge();
-        break;
-      }
+  ReadBounded(path, limit, r, out, [&](char* buf, std::size_t n, std::string& error) -> long long {
+    DWORD got = 0;
+    if (!::ReadFile(h, buf, static_cast<DWORD>(n), &got, nullptr)) {
+      error = winError("read", path, GetLastError());
+      return -1;
     }
-  } catch (const std::bad_alloc&) {
-    r.state = ReadState::Failed;
-    r.error = path + ": not enough memory to read it";
-  }
+    return got;
+  });
   CloseHandle(h);
-  if (r.ok()) out = std::move(data);
   return r;
 }
 
@@ -242,11 +216,6 @@ std::string AtomicWriter::Write(std::span<const unsigned char> data) {
   if (!writeAll(handleOf(fd_), data.data(), data.size(), nullptr))
     err_ = winError("write", path_, GetLastError());
   return err_;
-}
-
-std::string AtomicWriter::Write(std::string_view data) {
-  return Write(std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(data.data()),
-                                              data.size()));
 }
 
 std::string AtomicWriter::WriteAt(std::uint64_t offset, std::span<const unsigned char> data) {
