@@ -370,3 +370,21 @@ test('a standard gamepad: Select tapped inserts a coin, the d-pad turns', async 
     await ctx.close();
   }
 });
+
+test('full screen: the button and F11 put the stage in full screen, Escape there leaves the game running', async () => {
+  await withPage('?test', async (page) => {
+    await page.evaluate(() => vantor.resume());
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement === document.getElementById('stage'));
+    await page.evaluate(() => document.exitFullscreen());
+    await page.waitForFunction(() => !document.fullscreenElement);
+    await page.locator('#canvas').click();
+    await page.keyboard.press('F11');
+    await page.waitForFunction(() => document.fullscreenElement === document.getElementById('stage'));
+    await page.keyboard.press('Escape');
+    await page.waitForTimeout(300);
+    assert.ok(!(await page.isVisible('#ended')), 'Escape in full screen ended the game');
+    const f = await page.evaluate(() => vantor.frame());
+    await page.waitForFunction((f) => vantor.frame() > f + 5, f);
+  });
+});

@@ -122,6 +122,9 @@ void Host::SetPaused(bool on) {
 bool Host::KeyEvent(const char* code, bool down, bool modifiers) {
   Key k{};
   const bool known = KeyFromName(code, k);
+  // In full screen Escape belongs to the browser, which leaves full
+  // screen with it: the game does not also take it (as a quit).
+  if (known && down && k == Key::Escape && IsFullscreen()) return false;
   if (known) {
     if (down) downSince_[static_cast<int>(k)] = true;
     held_[static_cast<int>(k)] = down;
