@@ -184,12 +184,12 @@ std::string Host::CreateAudioPlayer(int rate, AudioReader& reader, int bufferMs)
 // pressed for one tick; from a script, exactly what it holds.
 void Host::sampleInput() {
   if (scripted) {
-    const std::vector<Touch> before = cur_.touches;
+    before_.assign(cur_.touches.begin(), cur_.touches.end());  // keeps its storage
     scripted(ticks_, cur_);
     began_.clear();
     for (const Touch& t : cur_.touches) {
       bool old = false;
-      for (const Touch& b : before) old = old || b.id == t.id;
+      for (const Touch& b : before_) old = old || b.id == t.id;
       if (!old) began_.push_back(t);
     }
   } else {

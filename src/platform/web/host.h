@@ -125,7 +125,7 @@ class Host final : public platform::Host {
   headless::Input cur_;
   std::array<int, kKeyCount> keyDur_{};
   int leftDur_ = 0;
-  std::vector<Touch> began_;
+  std::vector<Touch> began_, before_;
 
   AudioReader* reader_ = nullptr;
   bool audioOn_ = false;
