@@ -283,6 +283,9 @@ test('integer scaling (I) sizes the canvas by a whole factor, and back', async (
     await laidOut(false);
     await page.keyboard.press('i');
     await laidOut(true);
+    // A second press in the very next tick would count as the same press
+    // held: let a tick see the key up first.
+    await page.waitForTimeout(100);
     await page.keyboard.press('i');
     await laidOut(false);
   });
