@@ -12,6 +12,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/dips.h"
 #include "openset.h"
@@ -324,12 +325,17 @@ TEST_F(OpenSet, SpawnTablesStayInsideTheirTables) {
       }
     }
   }
-  for (int k = 0; k < 18; ++k) {
+  // Paths 0-17 (singles and formations) and those era 4 names; their
+  // pointers end before the first path's codes.
+  std::vector<int> paths;
+  for (int k = 0; k < 18; ++k) paths.push_back(k);
+  for (int i = 0; i < 7; ++i) paths.push_back(b(static_cast<std::uint16_t>(0x38D2 + i)));
+  for (int k : paths) {
+    ASSERT_LE(0x3438 + 2 * k + 1, 0x345F) << "path " << k;
     const std::uint16_t p = w(static_cast<std::uint16_t>(0x3438 + 2 * k));
     ASSERT_LT(p + 32, 0x6000);
     for (int i = 0; i < 32; ++i) EXPECT_LE(b(static_cast<std::uint16_t>(p + i)), 17) << "path " << k;
   }
-  for (int i = 0; i < 7; ++i) EXPECT_LE(b(static_cast<std::uint16_t>(0x38D2 + i)), 17);
   // Start points, entry points: never inside the off-screen bands (Y 247-249,
   // X 3-5) that would free an object the moment it appears.
   auto clear = [](int y, int x) { return !(y >= 247 && y <= 249) && !(x >= 3 && x <= 5); };

@@ -337,20 +337,19 @@ void difficulty(Image& m) {
   const u16 base = kDiffRecords;
   for (int e = 0; e < 5; ++e) {
     for (int l = 0; l < 16; ++l) {
+      const int x = std::min(15, l + e);  // later eras start a little harder
       const bool mines = e == 4;
-      // later eras start a little harder; era 4 starts as era 0 does
-      const int x = std::min(15, mines ? l : l + e);
       const u8 rec[10] = {
           static_cast<u8>(std::min(4, 1 + x / 4)),                     // bullet records
           static_cast<u8>(24 + 4 * x),                                 // heading window
           20,                                                          // near box
-          static_cast<u8>(mines ? 120 - 4 * x : 90 - 4 * x),           // bullet cooldown
+          static_cast<u8>(90 - 4 * x),                                 // bullet cooldown
           static_cast<u8>(mines ? 5 : 3 + x / 4),                      // plane records
           static_cast<u8>(200 - 5 * x),                                // path threshold
           static_cast<u8>(std::min(3, 1 + x / (mines ? 6 : 5))),       // second-weapon records
           24,                                                          // near box, second weapon
           static_cast<u8>(mines ? 24 + 2 * x : 40 + 2 * x),            // drop window / mine steering
-          static_cast<u8>(mines ? 200 - 5 * x : 120 - 5 * x),          // second-weapon cooldown
+          static_cast<u8>(mines ? 150 - 5 * x : 120 - 5 * x),          // second-weapon cooldown
       };
       const u16 at = static_cast<u16>(base + 10 * (16 * e + l));
       m.put(at, std::span<const u8>(rec, 10), "difficulty records");

@@ -122,10 +122,24 @@ void paths(Image& m) {
     m.put(at, stored, "flight paths");
     m.word(static_cast<u16>(0x3438 + 2 * k), at, "flight path pointers");
   }
-  // Era 4's five planes take these in placement order: flanks, weave,
-  // cut ahead and lunges bring them across the player's line of fire
-  // (the last two are read only by a count above 5).
-  m.put(0x38D2, {2, 3, 4, 1, 6, 7, 8}, "era-4 path numbers");
+  // Era 4's own two paths (18, 19: the last pointers before the paths
+  // themselves). All five of its planes enter together at a turn's start,
+  // so each first holds its slanted entry heading for a second (two
+  // steps), crossing the field, and only then takes to the flanks and the
+  // weave, which bring it across the player's line of fire.
+  const std::vector<std::vector<u8>> era4 = {
+      fill({16, 16, 8, 9, 9, 8, 10, 11, 11, 10}, 0),
+      fill({16, 16, 12, 8, 0, 10, 0, 13, 0, 9, 0, 11}, 0),
+  };
+  for (std::size_t k = 0; k < era4.size(); ++k) {
+    const u16 at = m.findFree(32, 0x3000, 0x6000);
+    if (!at) m.fail("no room for era 4's flight paths");
+    std::vector<u8> stored(era4[k].rbegin(), era4[k].rend());
+    m.put(at, stored, "era-4 flight paths");
+    m.word(static_cast<u16>(0x3438 + 2 * (p.size() + k)), at, "flight path pointers");
+  }
+  // In placement order (the last two are read only by a count above 5).
+  m.put(0x38D2, {18, 19, 18, 19, 18, 7, 8}, "era-4 path numbers");
 }
 
 void formations(Image& m) {
@@ -156,14 +170,15 @@ void formations(Image& m) {
 void starts(Image& m) {
   // 64 start records: the edge point toward heading 4i. The heading is
   // read by era 4 alone, whose five planes all enter at once at a turn's
-  // start: they fly in 56 steps off the line to the centre (to one side or
-  // the other by record), so they cross the field instead of all closing
-  // on the plane together.
+  // start: they fly a quarter turn off the line to the centre (to one side
+  // or the other by record), along the edge, and their paths (18, 19) hold
+  // that heading for a second before they turn in, so they do not all
+  // close on the plane together.
   for (int i = 0; i < 64; ++i) {
     m.byte(static_cast<u16>(0x39FB + i), static_cast<u8>(i), "single-plane start index");
     const Point p = edge(4.0 * i);
     const u16 at = static_cast<u16>(0x3A3B + 4 * i);
-    const int slant = (i & 1) ? 56 : -56;
+    const int slant = (i & 1) ? 64 : -64;
     m.put(at, {p.y, p.x, static_cast<u8>(4 * i + 128 + slant)}, "start records");
   }
   // Boss and bomber entry by sector s = (h + 16) / 8 or (h - 16) / 8 of the
