@@ -189,6 +189,10 @@ std::string AtomicWriter::Open(const std::string& path) {
   path_ = path;
   target_ = resolveLinks(path);
   err_.clear();
+  // Only a regular file is ever replaced: renaming over a device, a FIFO
+  // or a folder (directly or through a link) would destroy it.
+  struct stat st {};
+  if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return path + ": not a regular file";
   std::string tmpl = target_ + ".tmpXXXXXX";
   const int fd = ::mkstemp(tmpl.data());
   if (fd < 0) return sysError("create", path_, errno);

@@ -93,6 +93,14 @@ TEST(AtomicWrite, FollowsSymlinksAndKeepsModes) {
   fs::create_symlink(dir + "/real/later.txt", dir + "/later.txt");
   ASSERT_EQ(WriteFileAtomic(dir + "/later.txt", "made"), "");
   EXPECT_EQ(slurp(dir + "/real/later.txt"), "made");
+  // Nothing but a regular file is replaced, directly or through a link.
+  ASSERT_EQ(::mkfifo((dir + "/real/fifo").c_str(), 0600), 0);
+  fs::create_symlink("real/fifo", dir + "/fifo-link");
+  for (const std::string p : {dir + "/real/fifo", dir + "/fifo-link"}) {
+    EXPECT_EQ(WriteFileAtomic(p, "x"), p + ": not a regular file");
+    EXPECT_TRUE(fs::is_fifo(dir + "/real/fifo")) << p;
+  }
+  EXPECT_TRUE(fs::is_symlink(dir + "/fifo-link"));
 }
 
 TEST(AtomicWrite, ErrorsNameThePathGivenAndLeaveNoTemporary) {
