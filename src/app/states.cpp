@@ -33,11 +33,12 @@ void App::beginTick() {
   rewinding = false;
   pauseInput();
   hold_ = paused || focusHeld;
-  if (hold_ || dip->Open || replaying) return;
+  if (dip->Open || replaying) return;
+  // A paused machine can be saved, loaded and recorded; it cannot rewind.
   if (acts(Action::Record)) toggleRecording();
   if (acts(Action::SaveState)) saveQuick();
   if (acts(Action::LoadState)) loadQuick();
-  if (acts.isHeld(Action::Rewind)) {
+  if (!hold_ && acts.isHeld(Action::Rewind)) {
     rewindStep();
     hold_ = true;
   }

@@ -195,6 +195,26 @@ TEST(QuickState, LifetimeStatisticsKeepCountingAcrossALoad) {
   EXPECT_EQ(s.a->tr->LifeP[0].Games, 2);
 }
 
+TEST(QuickState, APausedMachineSavesAndLoadsAndStaysPaused) {
+  using platform::Key;
+  Shell s("");
+  ASSERT_EQ(s.start(), "");
+  s.run(50);
+  s.tick({Key::F6});
+  const auto atSave = s.a->g->ram;
+  s.tick({Key::F5});
+  EXPECT_EQ(s.a->noticeMsg, "STATE SAVED");
+  s.tick({Key::F6});
+  s.run(40);
+  s.tick({Key::F6});
+  s.tick({Key::F9});
+  EXPECT_EQ(s.a->noticeMsg, "STATE LOADED");
+  EXPECT_TRUE(s.a->g->ram == atSave);
+  s.run(5);
+  EXPECT_TRUE(s.a->paused);
+  EXPECT_TRUE(s.a->g->ram == atSave);
+}
+
 TEST(QuickState, NothingHappensWhileTheDipScreenIsOpen) {
   using platform::Key;
   Shell s("");
