@@ -31,7 +31,11 @@ void App::setVolume(int volume, bool muted) {
 
 void App::rotate() {
   if (landscape) {
-    noticeMsg = "ROTATION: UPRIGHT LAYOUT ONLY (L)";
+    // Names the key that changes the layout, in the mapping in use.
+    const Binding& b = controls[Action::Layout];
+    noticeMsg = "ROTATION: UPRIGHT LAYOUT ONLY";
+    if (const std::string keys = KeysText(b); b.nkeys > 0)
+      noticeMsg += " (" + keys.substr(0, keys.find(' ')) + ")";
     notice = kNoticeFrames;
     return;
   }

@@ -1,6 +1,7 @@
 // Fuzz target: the settings and statistics files. Each input is the whole
 // content of a file, read back through the real loaders of "dips.json",
-// "plus.txt" and "stats.json". Whatever a loader accepts must survive its
+// "plus.txt" and "stats.json", and decoded as "options.json" with the
+// control mapping in it. Whatever a loader accepts must survive its
 // own encoder: encoding what was decoded and decoding that again gives the
 // same values.
 #include <cstddef>
@@ -10,6 +11,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/controls.h"
+#include "app/options.h"
 #include "app/settings.h"
 #include "stats/tracker.h"
 
@@ -63,6 +66,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         !(back.Life2 == s.Life2) || !(t.LifeP[0] == s.Life) || !(t.LifeP[1] == s.Life2)) {
       std::abort();
     }
+  }
+  // options.json and the control mapping in it: whatever the members
+  // hold, the mapping read from them survives being written and read back.
+  app::Options o;
+  if (small && app::ParseOptions(std::string_view(reinterpret_cast<const char*>(data), size), o)) {
+    app::Controls c, back;
+    (void)app::ReadControls(o.controls, o.pad, c);
+    nlohmann::json cj, pj;
+    app::WriteControls(c, cj, pj);
+    if (!app::ReadControls(cj, pj, back).empty() || !(back == c)) std::abort();
   }
   ::unlink(path.c_str());
   return 0;
