@@ -1,8 +1,6 @@
 // The outputs of a run checked against each other and against the inputs
 // before anything is written: a trace over the ROM set would destroy it,
 // two outputs on one file would lose one of them.
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -15,14 +13,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A path as the file it names: the device and inode when it exists, and
-// the absolute form with symbolic links resolved as far as they exist.
+// A path as the file it names: whether it exists and is a folder, and its
+// absolute form with symbolic links and ".." resolved as far as it exists.
+// Paths are UTF-8 on every system.
 struct Named {
   std::string option;  // e.g. "--trace", for messages
   std::string path;    // as given
+  fs::path fsPath;
   bool exists = false, folder = false;
-  dev_t dev = 0;
-  ino_t ino = 0;
   fs::path canon;
 };
 
@@ -30,21 +28,23 @@ Named name(std::string option, const std::string& path) {
   Named n;
   n.option = std::move(option);
   n.path = path;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    n.exists = true;
-    n.folder = S_ISDIR(st.st_mode);
-    n.dev = st.st_dev;
-    n.ino = st.st_ino;
-  }
+  n.fsPath = fs::path(std::u8string(path.begin(), path.end()));
   std::error_code ec;
-  n.canon = fs::weakly_canonical(fs::absolute(path, ec), ec);
-  if (ec) n.canon = fs::path(path).lexically_normal();
+  const fs::file_status st = fs::status(n.fsPath, ec);
+  n.exists = !ec && fs::exists(st);
+  n.folder = n.exists && fs::is_directory(st);
+  n.canon = fs::weakly_canonical(fs::absolute(n.fsPath, ec), ec);
+  if (ec) n.canon = n.fsPath.lexically_normal();
   return n;
 }
 
+// The same file: by the system's file identity when both exist (hard
+// links included), else by the resolved path.
 bool same(const Named& a, const Named& b) {
-  if (a.exists && b.exists) return a.dev == b.dev && a.ino == b.ino;
+  if (a.exists && b.exists) {
+    std::error_code ec;
+    return fs::equivalent(a.fsPath, b.fsPath, ec) && !ec;
+  }
   return a.canon == b.canon;
 }
 
@@ -66,11 +66,12 @@ std::string CheckOutputPaths(const Options& o) {
   for (std::size_t i = 0; i < outs.size(); ++i) {
     const Named& n = outs[i];
     const std::string what = n.option + " " + quoted(n.path);
-    if (n.folder || n.path.ends_with('/')) return what + " is a folder";
+    if (n.folder || n.path.ends_with('/') || n.path.ends_with('\\')) return what + " is a folder";
     if (same(n, rom)) return what + " is the ROM set";
     if (rom.folder) {
-      const Named parent = name("", n.canon.parent_path().string());
-      if (same(parent, rom)) return what + " is inside the ROM set folder";
+      const std::u8string parent = n.canon.parent_path().u8string();
+      const Named folder = name("", std::string(parent.begin(), parent.end()));
+      if (same(folder, rom)) return what + " is inside the ROM set folder";
     }
     if (!o.keys.empty() && same(n, keys)) return what + " is the key script";
     if (!o.replay.empty() && same(n, replay)) return what + " is the replay it plays";
