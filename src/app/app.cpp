@@ -188,8 +188,10 @@ Result App::Update() {
 
   if (ctl.Open) {
     if (s.quit) return Result::Done();
+    // A key the screen is waiting for is the new key and nothing else.
+    const bool waiting = ctl.Waiting > 0;
     updateControls(s);
-    if (acts(Action::FullScreen)) host_.SetFullscreen(!host_.IsFullscreen());
+    if (!waiting && acts(Action::FullScreen)) host_.SetFullscreen(!host_.IsFullscreen());
     return idleFrame();
   }
   if (acts(Action::Controls)) {

@@ -33,7 +33,8 @@ void App::beginTick() {
   rewinding = false;
   pauseInput();
   hold_ = paused || focusHeld;
-  if (dip->Open || replaying) return;
+  // The settings screens take every key for themselves.
+  if (dip->Open || ctl.Open || replaying) return;
   // A paused machine can be saved, loaded and recorded; it cannot rewind.
   if (acts(Action::Record)) toggleRecording();
   if (acts(Action::SaveState)) saveQuick();

@@ -81,6 +81,24 @@ TEST_F(ControlsUi, KeyboardEditsARowAndSavesAtOnce) {
   EXPECT_EQ(saved()["pad"], json::object());
 }
 
+// The key a row waits for does nothing else: not full screen, not a
+// quick save, not the pause.
+TEST_F(ControlsUi, TheAwaitedKeyOnlyBinds) {
+  press(Key::F1);
+  struct Case {
+    Key key;
+    const char* shown;
+  } cases[] = {{Key::F11, "F11"}, {Key::F5, "F5"}, {Key::Pause, "PAUSE"}};
+  for (const Case& c : cases) {
+    press(Key::Enter);  // Coin
+    press(c.key);
+    EXPECT_EQ(KeysText(rig.a->controls[Action::Coin]), c.shown);
+  }
+  EXPECT_FALSE(rig.host.IsFullscreen());
+  EXPECT_FALSE(rig.a->paused);
+  EXPECT_EQ(rig.a->quick, nullptr) << "no state was saved";
+}
+
 TEST_F(ControlsUi, WaitRunsOutAndTheMachineRunsWithInputsReleased) {
   press(Key::F1);
   press(Key::Enter);  // Coin
