@@ -1,12 +1,14 @@
 // The open set's mix in long runs: ten minutes of a game flown by the
 // autopilot with 255 lives, and ten minutes of the attract sequence with
-// its demonstrations, never reach full scale. The recordings go to the
-// build folder (mix-wav/) to be listened to and looked at; the figures of
-// each run are printed.
+// its demonstrations, never reach full scale. The figures of each run are
+// printed; with VANTOR_MIX_WAV set in the environment the recordings (115
+// MB each) go to the build folder (mix-wav/) to be listened to and looked
+// at.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "ear.h"
@@ -17,6 +19,14 @@ namespace {
 using romsettest::autopilot;
 
 const std::string kWavs = VANTOR_BINARY_DIR "/mix-wav";
+
+// Opens the recording of a run when one is asked for; empty on success.
+std::string record(sound::WavStream& wav, Ear& e, const char* name) {
+  if (!std::getenv("VANTOR_MIX_WAV")) return "";
+  mkdir(kWavs.c_str(), 0755);
+  e.wav = &wav;
+  return wav.Open(kWavs + "/" + name);
+}
 constexpr int kTenMinutes = 10 * 60 * 60;
 
 void report(const Ear& e, const char* run) {
@@ -31,17 +41,17 @@ void report(const Ear& e, const char* run) {
 TEST(Mix, TenMinutesOfAutopilotPlayNeverReachFullScale) {
   auto e = std::make_unique<Ear>();
   ASSERT_EQ(e->start(romsettest::kDsw1Lives255), "");
-  mkdir(kWavs.c_str(), 0755);
   sound::WavStream wav;
-  ASSERT_EQ(wav.Open(kWavs + "/play.wav"), "");
-  e->wav = &wav;
+  ASSERT_EQ(record(wav, *e, "play.wav"), "");
   ASSERT_TRUE(e->idle(200));
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(e->step(static_cast<std::uint8_t>(0xFF & ~romsettest::kCoin)));
   ASSERT_TRUE(e->idle(60));
   ASSERT_TRUE(e->press(romsettest::kStart1));
   const int from = e->m.frame;
   while (e->m.frame - from < kTenMinutes) ASSERT_TRUE(e->step(0xFF, autopilot(e->m.g, e->m.frame))) << e->m.g.StopMessage();
-  EXPECT_EQ(wav.Commit(), "");
+  if (wav.IsOpen()) {
+    EXPECT_EQ(wav.Commit(), "");
+  }
   report(*e, "play");
   EXPECT_GT(e->m.count(game::EventDeath), 3);  // deaths and boss kills are the loud moments
   EXPECT_GT(e->m.count(game::EventBoss), 1);
@@ -51,12 +61,12 @@ TEST(Mix, TenMinutesOfAutopilotPlayNeverReachFullScale) {
 TEST(Mix, TenMinutesOfAttractNeverReachFullScale) {
   auto e = std::make_unique<Ear>();
   ASSERT_EQ(e->start(), "");  // demonstration sounds on
-  mkdir(kWavs.c_str(), 0755);
   sound::WavStream wav;
-  ASSERT_EQ(wav.Open(kWavs + "/attract.wav"), "");
-  e->wav = &wav;
+  ASSERT_EQ(record(wav, *e, "attract.wav"), "");
   ASSERT_TRUE(e->idle(kTenMinutes));
-  EXPECT_EQ(wav.Commit(), "");
+  if (wav.IsOpen()) {
+    EXPECT_EQ(wav.Commit(), "");
+  }
   report(*e, "attract");
   EXPECT_GT(e->pushes.size(), 100u);
   EXPECT_EQ(e->clipped, 0) << "peak " << e->peak;
