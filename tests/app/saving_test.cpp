@@ -124,17 +124,23 @@ TEST(Saving, SymlinkedFilesAreWrittenThrough) {
   EXPECT_NE(s.find("\"Games\": 5"), std::string::npos) << s;
 }
 
-// The window program's writes happen on the writer thread: the tick that
-// changes a setting only hands the text over.
-TEST(Saving, BackgroundWritesLandByTheEndOfTheRun) {
-  Rig rig;
+// Starts the rig's application as the window program does, with its files
+// written on the writer thread.
+std::string startWithWriterThread(Rig& rig) {
   StartOptions o;
   o.args = {rig.dir + "/set"};
   o.userConfig = false;
   o.configDir = rig.cfg;
   o.backgroundWrites = true;
   rig.a = std::make_unique<App>(rig.host);
-  ASSERT_EQ(rig.a->Start(o), "");
+  return rig.a->Start(o);
+}
+
+// The window program's writes happen on the writer thread: the tick that
+// changes a setting only hands the text over.
+TEST(Saving, BackgroundWritesLandByTheEndOfTheRun) {
+  Rig rig;
+  ASSERT_EQ(startWithWriterThread(rig), "");
   ASSERT_TRUE(rig.a->writer->Threaded());
   rig.tick({Key::P});
   rig.tick();
@@ -151,13 +157,7 @@ TEST(Saving, BackgroundWritesLandByTheEndOfTheRun) {
 // was still with the writer.
 TEST(Saving, TheLastSaveWaitsForOneStillBeingWritten) {
   Rig rig;
-  StartOptions o;
-  o.args = {rig.dir + "/set"};
-  o.userConfig = false;
-  o.configDir = rig.cfg;
-  o.backgroundWrites = true;
-  rig.a = std::make_unique<App>(rig.host);
-  ASSERT_EQ(rig.a->Start(o), "");
+  ASSERT_EQ(startWithWriterThread(rig), "");
   std::promise<void> gate;
   std::shared_future<void> open = gate.get_future().share();
   rig.a->writer->Post([open] { open.wait(); return std::string(); }, nullptr);  // a busy disk
