@@ -391,3 +391,14 @@ test('full screen: the button and F11 put the stage in full screen, Escape there
     await page.waitForFunction((f) => vantor.frame() > f + 5, f);
   });
 });
+
+test('a dropped file that cannot be read is said so, and the game goes on', async () => {
+  await withPage('?test', async (page) => {
+    const msg = await page.evaluate(() => vantor.loadROM({
+      name: 'folder', size: 4096, arrayBuffer: () => Promise.reject(new Error('NotReadableError')),
+    }));
+    assert.equal(msg, 'loading folder: cannot read the file (NotReadableError)');
+    assert.equal(await page.textContent('#message'), msg);
+    assert.equal(await page.evaluate(() => vantor.step(10) && vantor.frame()), 10);
+  });
+});

@@ -193,6 +193,11 @@
       FS.writeFile('/romset/ravlin.zip', bytes);
       FS.writeFile('/romset/name.txt', name);
       return sync().then(function () { location.reload(); return ''; });
+    }, function (e) {
+      // A folder, or a file that went away while it was read.
+      var msg = 'loading ' + name + ': cannot read the file (' + (e && e.message || e) + ')';
+      message(msg);
+      return msg;
     });
   }
   function useOpenSet() {
