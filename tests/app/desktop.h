@@ -107,6 +107,10 @@ class Window : public ::testing::Test {
         ::kill(xvfb_, SIGKILL);
         waitFor(xvfb_, 5s);
       }
+      // A killed server leaves its lock and socket behind; they were ours.
+      const std::string n = display_.substr(1);
+      ::unlink(("/tmp/.X" + n + "-lock").c_str());
+      ::unlink(("/tmp/.X11-unix/X" + n).c_str());
     }
     xvfb_ = 0;
   }
