@@ -187,6 +187,11 @@ std::string AtomicWriter::Open(const std::string& path) {
   err_.clear();
   std::wstring w;
   if (!Widen(path, w)) return badName(path);
+  // Only a regular file is ever replaced: moving over a folder or a device
+  // would destroy it or fail halfway.
+  std::string kindError;
+  const PathKind kind = KindOf(target_, kindError);
+  if (kind == PathKind::Folder || kind == PathKind::Other) return path + ": not a regular file";
   // A name no other writer picks: process id, a counter and the clock.
   static std::atomic<unsigned> counter{0};
   HANDLE h = INVALID_HANDLE_VALUE;
