@@ -402,3 +402,29 @@ test('a dropped file that cannot be read is said so, and the game goes on', asyn
     assert.equal(await page.evaluate(() => vantor.step(10) && vantor.frame()), 10);
   });
 });
+
+test('the clock, not the display, sets the pace: 60 ticks a second at 144 and at 30 frames a second', async () => {
+  for (const hz of [144, 30]) {
+    const ctx = await env.browser.newContext();
+    try {
+      // A display of this rate: animation frames every 1/hz seconds.
+      await ctx.addInitScript((hz) => {
+        window.rafCount = 0;
+        window.requestAnimationFrame = (cb) => setTimeout(() => { window.rafCount++; cb(performance.now()); }, 1000 / hz);
+      }, hz);
+      const { page } = await s.open(env.browser, env.server.url, '?test', ctx);
+      const rate = await page.evaluate(async () => {
+        vantor.resume();
+        await new Promise((r) => setTimeout(r, 300));
+        const f0 = vantor.frame(), a0 = window.rafCount, t0 = performance.now();
+        await new Promise((r) => setTimeout(r, 2000));
+        const dt = (performance.now() - t0) / 1000;
+        return { ticks: (vantor.frame() - f0) / dt, frames: (window.rafCount - a0) / dt };
+      });
+      assert.ok(Math.abs(rate.frames - hz) <= hz / 5, `${rate.frames} animation frames a second, not ${hz}`);
+      assert.ok(Math.abs(rate.ticks - 60) <= 3, `${rate.ticks} ticks a second at ${hz} Hz`);
+    } finally {
+      await ctx.close();
+    }
+  }
+});
