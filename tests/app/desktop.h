@@ -34,6 +34,9 @@ inline pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::
                    const std::string& log) {
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
+  // A test started in the background of a shell inherits SIGINT ignored;
+  // the program is to see the signals as a user's terminal sends them.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, SIG_DFL);
   for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
   if (!log.empty()) {
     if (std::FILE* f = std::freopen(log.c_str(), "w", stderr)) (void)f;

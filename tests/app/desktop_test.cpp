@@ -48,9 +48,22 @@ class Desktop : public Window {
     xdo("windowfocus --sync " + win + " key " + k);
     std::this_thread::sleep_for(1500ms);
   }
+  // The window's geometry once `done` holds for it, or after ten seconds
+  // (a loaded machine, or a sanitizer build, may take a while to answer a
+  // key).
+  template <class Pred>
+  Geometry geometryWhen(const std::string& win, Pred done) const {
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    Geometry g = geometry(win);
+    while (!done(g) && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(100ms);
+      g = geometry(win);
+    }
+    return g;
+  }
   std::string shot(const std::string& what, const std::string& name) const {
     const std::string p = dir_ + "/" + name + ".png";
-    std::system(("import -display " + display_ + " -window " + what + " " + p).c_str());
+    std::system(("timeout 30 import -display " + display_ + " -window " + what + " " + p).c_str());
     return p;
   }
   // How far two pictures are apart, 0 (same) to 1.
@@ -72,6 +85,8 @@ TEST_F(Desktop, FullScreenAndBackShowTheWholePicture) {
   const std::string windowed = shot(win, "windowed");
 
   key(win, "F11");
+  geometryWhen(win, [&](const Geometry& g) { return g.w != before.w; });
+  std::this_thread::sleep_for(500ms);  // drawn at its new size
   const std::string full = shot("root", "full");
   // 384 x 216 scaled to 1280 x 720 in the middle of the 1280 x 1024 display.
   const std::string picture = dir_ + "/picture.png", small = dir_ + "/small.png";
@@ -83,7 +98,10 @@ TEST_F(Desktop, FullScreenAndBackShowTheWholePicture) {
   EXPECT_EQ(capture("convert " + bars + " -format %k info:"), "1") << "picture above the letterbox";
 
   key(win, "F11");
-  const Geometry after = geometry(win);
+  const Geometry after = geometryWhen(win, [&](const Geometry& g) {
+    return g.w == before.w && g.h == before.h && g.x == before.x && g.y == before.y;
+  });
+  std::this_thread::sleep_for(500ms);
   EXPECT_EQ(after.w, before.w);
   EXPECT_EQ(after.h, before.h);
   EXPECT_EQ(after.x, before.x);
@@ -103,14 +121,14 @@ TEST_F(Desktop, MinimumSizeFollowsTheLayoutAndTheWindowStaysOnTheDisplay) {
   EXPECT_EQ(minimum(), "384 by 216");
   xdo("windowmove " + win + " 1000 300");
   key(win, "l");  // upright: 672 x 768
+  Geometry g = geometryWhen(win, [](const Geometry& g) { return g.w == 672; });
   EXPECT_EQ(minimum(), "224 by 256");
-  Geometry g = geometry(win);
   EXPECT_EQ(g.w, 672);
   EXPECT_LE(g.x + g.w, 1280);
   EXPECT_LE(g.y + g.h, 1024);
   xdo("windowmove " + win + " 1000 300");
   key(win, "l");  // wide again: 1152 x 648
-  g = geometry(win);
+  g = geometryWhen(win, [](const Geometry& g) { return g.w == 1152 && g.x + g.w <= 1280; });
   EXPECT_EQ(g.w, 1152);
   EXPECT_GE(g.x, 0);
   EXPECT_LE(g.x + g.w, 1280) << "the wider window left the display";

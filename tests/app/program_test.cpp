@@ -92,7 +92,7 @@ TEST_F(Window, FatalMessagesShowInAMessageBox) {
   EXPECT_EQ(waitFor(vantor_, 300ms), -1) << "ended without waiting for the box";
   // The box shows the message text: more than the background's colours.
   const std::string shot = dir_ + "/box.png";
-  ASSERT_EQ(std::system(("import -display " + display_ + " -window " + win + " " + shot).c_str()), 0);
+  ASSERT_EQ(std::system(("timeout 30 import -display " + display_ + " -window " + win + " " + shot).c_str()), 0);
   EXPECT_GE(std::atoi(capture("convert " + shot + " -format %k info:").c_str()), 2) << shot;
   xdo("key --window " + win + " Return");
   const int status = endOfVantor();

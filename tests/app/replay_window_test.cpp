@@ -23,7 +23,7 @@ class PlayWindow : public Window {
  protected:
   std::string shot(const std::string& win, const std::string& name) {
     const std::string p = dir_ + "/" + name + ".png";
-    EXPECT_EQ(std::system(("import -display " + display_ + " -window " + win + " " + p).c_str()), 0);
+    EXPECT_EQ(std::system(("timeout 30 import -display " + display_ + " -window " + win + " " + p).c_str()), 0);
     return p;
   }
   void keys(const std::string& win, const std::string& k) {

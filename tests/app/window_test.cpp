@@ -78,7 +78,7 @@ TEST_F(Window, ShowsAPictureAndSavesStatisticsWhenAskedToQuit) {
     ASSERT_EQ(waitFor(pid, 1ms), -1) << "vantor ended early; log: " << dir_ << "/vantor.log";
 
     const std::string shot = dir_ + "/shot" + std::to_string(sig) + ".png";
-    ASSERT_EQ(std::system(("import -display " + display_ + " -window " + win + " " + shot).c_str()), 0);
+    ASSERT_EQ(std::system(("timeout 30 import -display " + display_ + " -window " + win + " " + shot).c_str()), 0);
     EXPECT_EQ(capture("identify -format %wx%h " + shot), "1152x648") << "three times 384 x 216";
     const int colours = std::atoi(capture("convert " + shot + " -format %k info:").c_str());
     EXPECT_GE(colours, 3) << "the window looks blank: " << shot;

@@ -174,6 +174,9 @@ TEST(HeadlessProgram, InterruptAndTerminateEndTheRunLikeEscape) {
                                         "--config-dir=" + d + "/cfg"};
     const pid_t pid = ::fork();
     if (pid == 0) {
+      // Started from a shell's background the test may have SIGINT
+      // ignored; the run is to see the signals as a terminal sends them.
+      for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, SIG_DFL);
       std::vector<char*> args;
       for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
       args.push_back(nullptr);
