@@ -106,16 +106,26 @@ void paths(Image& m) {
       fill({13, 0, 13, 0, 13, 0, 13, 0, 13, 0}, 0),    // 6 lunges ahead
       fill({9, 0, 11, 0, 9, 0, 11, 0}, 0),             // 7 scissors
       fill({12, 12, 0, 0, 12, 12, 0, 0}, 0),           // 8 head-on passes
-      fill({16, 16, 16, 16}, 0),                       // 9- formations: hold, then break
-      fill({16, 16, 16, 16, 16, 16, 13, 13}, 0),
-      fill({16, 16, 16, 16, 8, 8, 8}, 0),
-      fill({16, 16, 16, 16, 10, 10, 10}, 0),
-      fill({16, 16, 16, 16, 16, 16, 16, 16}, 0),
-      fill({16, 16, 16, 12, 12, 12}, 0),
-      fill({16, 16, 16, 16, 16, 9, 11, 9, 11}, 0),
-      fill({16, 16, 16, 16, 17}, 16),                  // 16 fly through and away
-      fill({16, 16}, 0),
   };
+  // Formations, paths 9-17: each holds its entry heading for a few steps,
+  // then takes its aim points from one ring of seven (the player, the two
+  // points ahead, the four beside) at its own phase, so members of one
+  // formation, which take consecutive paths, steer toward different points
+  // on the same beat and do not close into one blob. Path 16 flies through
+  // and away.
+  const u8 ring[7] = {0, 12, 11, 13, 9, 10, 8};
+  const int holds[9] = {4, 6, 4, 4, 8, 3, 5, 0, 2};  // steps on the entry heading
+  const int phases[9] = {1, 5, 0, 6, 2, 3, 4, 0, 5};  // where in the ring each path starts (16: none)
+  for (int k = 0; k < 9; ++k) {
+    if (k == 7) {
+      p.push_back(fill({16, 16, 16, 16, 17}, 16));
+      continue;
+    }
+    std::vector<u8> v(static_cast<std::size_t>(holds[k]), 16);
+    const int stride = k == 8 ? 2 : 1;
+    for (int s = holds[k]; s < 28; ++s) v.push_back(ring[(phases[k] + stride * s) % 7]);
+    p.push_back(fill(v, 0));
+  }
   for (std::size_t k = 0; k < p.size(); ++k) {
     const u16 at = static_cast<u16>(kPaths + 32 * k);
     std::vector<u8> stored(p[k].rbegin(), p[k].rend());
