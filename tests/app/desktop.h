@@ -158,7 +158,7 @@ class Window : public ::testing::Test {
   // seconds; its id, or empty.
   std::string findWindow(const std::string& title) const {
     for (int i = 0; i < 100; ++i) {
-      const std::string id = capture("DISPLAY=" + display_ + " xwininfo -root -tree | awk '/ \"" +
+      const std::string id = capture("DISPLAY=" + display_ + " timeout 10 xwininfo -root -tree | awk '/ \"" +
                                      title + "\": / {print $1; exit}'");
       if (!id.empty()) return id;
       std::this_thread::sleep_for(100ms);

@@ -115,7 +115,7 @@ TEST_F(Desktop, MinimumSizeFollowsTheLayoutAndTheWindowStaysOnTheDisplay) {
   const std::string win = start();
   ASSERT_FALSE(win.empty()) << "no window; log: " << log();
   auto minimum = [&] {
-    return capture("DISPLAY=" + display_ + " xprop -id " + win +
+    return capture("DISPLAY=" + display_ + " timeout 10 xprop -id " + win +
                    " WM_NORMAL_HINTS | sed -n 's/.*minimum size: //p'");
   };
   EXPECT_EQ(minimum(), "384 by 216");

@@ -27,7 +27,7 @@ class PlayWindow : public Window {
     return p;
   }
   void keys(const std::string& win, const std::string& k) {
-    ASSERT_EQ(std::system(("DISPLAY=" + display_ + " xdotool windowfocus --sync " + win + " key " + k).c_str()), 0);
+    ASSERT_EQ(std::system(("DISPLAY=" + display_ + " timeout 10 xdotool windowfocus --sync " + win + " key " + k).c_str()), 0);
   }
   std::string headlessReplay(const std::string& file) {
     return capture(std::string(VANTOR_BINARY_DIR) + "/vantor-headless " + kOpenSet + " --replay=" + file +

@@ -86,7 +86,7 @@ TEST_F(Window, ShowsAPictureAndSavesStatisticsWhenAskedToQuit) {
     if (sig != 0) {
       ::kill(pid, sig);
     } else {
-      ASSERT_EQ(std::system(("DISPLAY=" + display_ + " xdotool windowfocus --sync " + win +
+      ASSERT_EQ(std::system(("DISPLAY=" + display_ + " timeout 10 xdotool windowfocus --sync " + win +
                              " key Escape")
                                 .c_str()),
                 0);
