@@ -137,10 +137,7 @@ TEST(OpenSetPlay, OnePlayerGameClearsStagesAndWrapsTheEras) {
   auto m = std::make_unique<Machine>();
   ASSERT_EQ(m->start(kDsw1Lives255), "");
   auto r = video::Renderer::New(m->roms);
-  ASSERT_TRUE(m->idle(200));
-  ASSERT_TRUE(m->coin());
-  ASSERT_TRUE(m->idle(60));
-  ASSERT_TRUE(m->press(kStart1));
+  ASSERT_TRUE(m->onePlayerGame());
   Flight fl;
   int startLevel = -1, maxLevel = -1;
   bool bonus = false, wrapped = false;
@@ -213,10 +210,7 @@ TEST(OpenSetPlay, QualifyingScoreTakesInitialsIntoTheTableAndTheAttract) {
   auto m = std::make_unique<Machine>();
   ASSERT_EQ(m->start(), "");
   auto r = video::Renderer::New(m->roms);
-  ASSERT_TRUE(m->idle(200));
-  ASSERT_TRUE(m->coin());
-  ASSERT_TRUE(m->idle(60));
-  ASSERT_TRUE(m->press(kStart1));
+  ASSERT_TRUE(m->onePlayerGame());
   // Fly until the initials entry (sub-state 10) begins.
   int f = 0;
   for (; f < 100000 && !((m->state() & 3) == 3 && (m->sub() & 0x0F) == 10); ++f) {

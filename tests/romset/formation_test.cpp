@@ -32,10 +32,7 @@ struct Stacking {
 void fly(int fireEvery, Stacking& s) {
   auto m = std::make_unique<Machine>();
   ASSERT_EQ(m->start(kDsw1Lives255), "");
-  ASSERT_TRUE(m->idle(200));
-  ASSERT_TRUE(m->coin());
-  ASSERT_TRUE(m->idle(60));
-  ASSERT_TRUE(m->press(kStart1));
+  ASSERT_TRUE(m->onePlayerGame());
   const char* shots = std::getenv("VANTOR_FORMATION_SHOTS");
   auto pic = video::Renderer::New(m->roms);
   std::array<std::array<int, 12>, 12> run{};  // frames each pair has been stacked

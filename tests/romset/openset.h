@@ -81,6 +81,9 @@ struct Machine {
       if (!step(static_cast<std::uint8_t>(0xFF & ~in0bit))) return false;
     return idle(2);
   }
+  // From power-on: the attract screen for 200 frames, a coin, and a
+  // one-player start; false when the machine stopped.
+  bool onePlayerGame() { return idle(200) && coin() && idle(60) && press(kStart1); }
   int count(int kind) const {
     int n = 0;
     for (const game::Event& e : events) n += e.Kind == kind;

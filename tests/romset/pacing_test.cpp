@@ -32,10 +32,7 @@ bool near(const game::Game& g, int k, int r) {
 void fly(int fireEvery, Pace& p) {
   auto m = std::make_unique<Machine>();
   ASSERT_EQ(m->start(kDsw1Lives255), "");
-  ASSERT_TRUE(m->idle(200));
-  ASSERT_TRUE(m->coin());
-  ASSERT_TRUE(m->idle(60));
-  ASSERT_TRUE(m->press(kStart1));
+  ASSERT_TRUE(m->onePlayerGame());
   int stages = 0, era = -1, frames = 0, turnFrames = 0;
   bool playing = false;
   std::array<int, 12> age{};  // frames each plane record has been active
