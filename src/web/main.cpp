@@ -1,6 +1,7 @@
 // vantor in a page: the application on the browser backend, with the
 // settings folder in the browser's persistent storage, the ROM set a player
-// dropped on the page (kept there too) or else the embedded open set, and
+// dropped on the page (kept there too, or only for this visit when the
+// storage is full) or else the embedded open set, the touch controls, and
 // the calls the page's script makes (automation for tests, checking a
 // dropped ROM set, saving before the page goes away).
 #include <emscripten.h>
@@ -11,7 +12,10 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/controls.h"
+#include "app/fatal.h"
 #include "assets/roms.h"
+#include "game/cells.h"
 #include "headless/feeder.h"
 #include "headless/keyscript.h"
 #include "headless/trace.h"
@@ -22,6 +26,40 @@ namespace {
 // Where page.js mounts the browser's storage before main runs.
 constexpr const char* kConfigDir = "/vantor";
 constexpr const char* kStoredROM = "/romset/ravlin.zip";
+// A set that could not be kept (the storage is full): page.js writes it
+// here, in memory, for this visit.
+constexpr const char* kVisitROM = "/visit/ravlin.zip";
+
+// What the touch controls hold: a bit per input (Action), and the stick's
+// direction as a pad's left stick (-1, 0 or 1 on each axis).
+struct Touches {
+  bool seen = false;  // the controls were ever used
+  std::uint32_t held = 0;
+  double lx = 0, ly = 0;
+};
+static_assert(vantor::app::kActionCount <= 32);
+
+// The touch controls as the devices of one tick: a standard pad of their
+// own whose left stick is the touch stick and whose buttons are the first
+// pad button the mapping gives each held input; an input without a pad
+// button gets its first key instead. So a touch stick reaches the ports
+// exactly as a pad's stick does, and the controls follow any remapping.
+void addTouches(const Touches& t, const vantor::app::Controls& c, vantor::platform::headless::Input& in) {
+  if (!t.seen) return;
+  vantor::platform::headless::Pad pad;
+  pad.axes[0] = t.lx;
+  pad.axes[1] = t.ly;
+  for (int i = 0; i < vantor::app::kActionCount; ++i) {
+    if (!(t.held >> i & 1)) continue;
+    const vantor::app::Binding& b = c.in[i];
+    if (b.nbuttons > 0) {
+      pad.buttons[b.buttons[0]] = true;
+    } else if (b.nkeys > 0) {
+      in.set(b.keys[0], true);
+    }
+  }
+  in.pads.push_back(pad);
+}
 
 // Everything the page's calls reach; page.js holds its address.
 struct Page {
@@ -31,6 +69,7 @@ struct Page {
   std::unique_ptr<vantor::headless::Feeder> feeder;
   std::array<std::uint8_t, vantor::headless::kTraceRecord> record{};
   std::string text;  // the latest text a call returned
+  Touches touches;
 };
 
 bool regularFile(const char* path) {
@@ -41,9 +80,19 @@ bool regularFile(const char* path) {
 EM_JS(int, pageFlag, (const char* name), {
   return new URLSearchParams(location.search).has(UTF8ToString(name)) ? 1 : 0;
 });
-EM_JS(void, pageFatal, (const char* msg, int storedROM), {
-  Module.vantorPage.fatal(UTF8ToString(msg), storedROM !== 0);
+// `playing`: the machine stopped during play (not at start-up).
+EM_JS(void, pageFatalJS, (const char* msg, int storedROM, int playing), {
+  Module.vantorPage.fatal(UTF8ToString(msg), storedROM !== 0, playing !== 0);
 });
+// The stop's line, and on a line of its own the advice the desktop gives.
+void pageFatal(const std::string& msg, int storedROM, int playing) {
+  std::string text = msg;
+  if (const std::string_view advice = vantor::app::FatalAdvice(msg); !advice.empty()) {
+    text += '\n';
+    text += advice;
+  }
+  pageFatalJS(text.c_str(), storedROM, playing);
+}
 EM_JS(void, pageEnded, (), { Module.vantorPage.ended(); });
 EM_JS(void, pageReady, (Page* page, int storedROM), { Module.vantorPage.ready(page, storedROM !== 0); });
 
@@ -59,7 +108,32 @@ EMSCRIPTEN_KEEPALIVE int vantor_paused(Page* p) { return p->host.Paused() ? 1 : 
 
 EMSCRIPTEN_KEEPALIVE int vantor_focused(Page* p) { return p->host.HasFocus() ? 1 : 0; }
 
+// page.js refuses counts out of 0..kMaxStep before they get here.
 EMSCRIPTEN_KEEPALIVE int vantor_step(Page* p, int n) { return p->host.Step(n) ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int vantor_max_step() { return vantor::platform::web::Host::kMaxStep; }
+
+// The number of an input by its options.json name (the bit touch.js sets
+// for it), or -1.
+EMSCRIPTEN_KEEPALIVE int vantor_action(const char* name) {
+  vantor::app::Action a{};
+  return vantor::app::ActionFromName(name, a) ? static_cast<int>(a) : -1;
+}
+
+// What the touch controls hold from now on (see addTouches).
+EMSCRIPTEN_KEEPALIVE void vantor_touch(Page* p, int held, double lx, double ly) {
+  p->touches.seen = true;
+  p->touches.held = static_cast<std::uint32_t>(held);
+  p->touches.lx = lx < -1 ? -1 : lx > 1 ? 1 : lx;
+  p->touches.ly = ly < -1 ? -1 : ly > 1 ? 1 : ly;
+}
+
+// The layout a phone's orientation asks for: wide (1) or upright (0).
+EMSCRIPTEN_KEEPALIVE void vantor_set_layout(Page* p, int wide) { p->app->landscape = wide != 0; }
+EMSCRIPTEN_KEEPALIVE int vantor_wide(Page* p) { return p->app->landscape ? 1 : 0; }
+
+// The current player's planes left (the touch controls vibrate when one
+// is lost).
+EMSCRIPTEN_KEEPALIVE int vantor_lives(Page* p) { return p->app->g->rb(vantor::game::cell::Player); }
 
 // Installs a key script for the ticks that follow; its frames count from
 // power-on. Returns the parser's message, empty when the script is good
@@ -113,24 +187,28 @@ int main() {
   // The runtime starts with a umask that masks every permission; files are
   // made as a desktop session makes them.
   ::umask(022);
-  const bool stored = regularFile(kStoredROM);
+  // A set kept for this visit comes before the one kept in storage.
+  const bool visit = regularFile(kVisitROM);
+  const bool stored = !visit && regularFile(kStoredROM);
   vantor::app::StartOptions o;
+  if (visit) o.args.push_back(kVisitROM);
   if (stored) o.args.push_back(kStoredROM);
   if (pageFlag("classic")) o.args.push_back("-classic");
   o.userConfig = false;
   o.configDir = kConfigDir;
   p->app = std::make_unique<vantor::app::App>(p->host);
   if (auto e = p->app->Start(o); !e.empty()) {
-    pageFatal(e.c_str(), stored ? 1 : 0);
+    pageFatal(e, stored ? 1 : 0, 0);
     return 0;
   }
+  p->host.touched = [p](vantor::platform::headless::Input& in) { addTouches(p->touches, p->app->controls, in); };
   p->host.onEnd = [p, stored](const std::string& e) {
     if (e.empty()) {
       p->app->finishSaves();
       pageEnded();
     } else {
       if (p->app->writer) p->app->writer->Drain();  // what was handed over still lands
-      pageFatal(e.c_str(), stored ? 1 : 0);
+      pageFatal(e, stored ? 1 : 0, 1);
     }
   };
   // With ?test the machine waits at tick 0 until the automation says.

@@ -428,3 +428,134 @@ test('the clock, not the display, sets the pace: 60 ticks a second at 144 and at
     }
   }
 });
+
+test('step refuses counts that are not whole numbers from 0 to an hour of ticks', async () => {
+  await withPage('?test', async (page) => {
+    const refused = await page.evaluate(() => [1e10, -1, NaN, '10', 1.5, Infinity, 216001, undefined, null].map((n) => {
+      try { vantor.step(n); return 'ran'; } catch (e) { return e instanceof RangeError && /whole number from 0 to 216000/.test(e.message); }
+    }));
+    assert.deepEqual(refused, Array(9).fill(true));
+    // Nothing ran, and good counts still do.
+    assert.equal(await page.evaluate(() => vantor.frame()), 0);
+    assert.equal(await page.evaluate(() => vantor.step(0) && vantor.step(7) && vantor.frame()), 7);
+  });
+});
+
+test('with the storage full a dropped good ROM set says so and plays for this visit', async () => {
+  const ctx = await env.browser.newContext();
+  try {
+    // Every write to IndexedDB fails as a full storage makes it fail.
+    await ctx.addInitScript(() => {
+      IDBObjectStore.prototype.put = function () { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+    });
+    const p = await s.open(env.browser, env.server.url, '?test', ctx);
+    await Promise.all([
+      p.page.waitForEvent('load'),
+      p.page.setInputFiles('#romfile', { name: 'mine.zip', mimeType: 'application/zip', buffer: fs.readFileSync(s.romset) }),
+    ]);
+    await p.page.waitForFunction(() => window.vantor && window.vantor.ready);
+    assert.equal(await p.page.textContent('#message'), 'Storage is full: mine.zip plays for this visit only');
+    assert.equal(await p.page.textContent('#romname'), 'ROM set: mine.zip (for this visit)');
+    assert.equal(await p.page.evaluate(() => vantor.step(20) && vantor.frame()), 20);
+    // Nothing was kept for the next visit.
+    assert.equal(await p.page.evaluate(() => FS.analyzePath('/romset/ravlin.zip').exists), false);
+    assert.deepEqual(p.errors, []);
+  } finally {
+    await ctx.close();
+  }
+});
+
+test('a kept ROM set that stops the machine is forgotten: the stop and its advice show, the open set plays', async () => {
+  // The open set with its boot jump table naming a routine that does not exist.
+  const dir = fs.mkdtempSync(path.join(s.root, 'build-web/stops-'));
+  const ctx = await env.browser.newContext();
+  try {
+    const bad = path.join(dir, 'stops.zip');
+    execFileSync('python3', ['-c', `
+import sys, zipfile
+src, dst = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(src) as a, zipfile.ZipFile(dst, 'w') as b:
+    for i in a.infolist():
+        data = bytearray(a.read(i))
+        if i.filename.split('/')[-1] == 'rv1':
+            data[0x15C8:0x15CA] = b'\\x01\\x00'
+        b.writestr(i, bytes(data))
+`, s.romset, bad]);
+    const p = await s.open(env.browser, env.server.url, '?test', ctx);
+    await Promise.all([p.page.waitForEvent('load'),
+      p.page.setInputFiles('#romfile', { name: 'stops.zip', mimeType: 'application/zip', buffer: fs.readFileSync(bad) })]);
+    await p.page.waitForFunction(() => window.vantor && window.vantor.ready);
+    assert.equal(await p.page.textContent('#romname'), 'ROM set: stops.zip (kept in this browser)');
+    // The first tick stops the machine; the page starts over on the open set.
+    await Promise.all([p.page.waitForEvent('load'), p.page.evaluate(() => { vantor.step(1); })]);
+    await p.page.waitForFunction(() => window.vantor && window.vantor.ready);
+    assert.equal(await p.page.textContent('#romname'), 'ROM set: the open set');
+    const lines = (await p.page.textContent('#message')).split('\n');
+    assert.match(lines[0], /^unported routine 0001 /);
+    assert.equal(lines[1], 'the ROM set may not be the one this program plays');
+    assert.ok(!(await p.page.isVisible('#fatal')));
+    assert.equal(await p.page.evaluate(() => vantor.step(30) && vantor.frame()), 30);
+    // And the next visit does not meet it again.
+    await p.page.reload();
+    await p.page.waitForFunction(() => window.vantor && window.vantor.ready);
+    assert.equal(await p.page.textContent('#romname'), 'ROM set: the open set');
+    assert.equal(await p.page.textContent('#message'), '');
+  } finally {
+    await ctx.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('the page names its icon, and /favicon.ico is there', async () => {
+  await withPage('?test', async (page) => {
+    assert.equal(await page.evaluate(() => document.querySelector('link[rel=icon]').getAttribute('href')), 'favicon.ico');
+    const r = await page.evaluate(async () => {
+      const res = await fetch('/favicon.ico');
+      return [res.status, Array.from(new Uint8Array(await res.arrayBuffer()).subarray(0, 4))];
+    });
+    assert.deepEqual(r, [200, [0, 0, 1, 0]]);
+  });
+});
+
+test('the settings folder exported as one file and imported back, replacing what was there', async () => {
+  const ctx = await env.browser.newContext();
+  try {
+    const p = await s.open(env.browser, env.server.url, '?test', ctx);
+    const exported = await p.page.evaluate(async () => {
+      vantor.runScript('0 -\n10 Digit5\n14 -\n200 Digit1\n204 -\n');
+      vantor.step(700);
+      await vantor.sync();
+      return vantor.exportSettings();
+    });
+    const data = JSON.parse(exported);
+    assert.equal(data.format, 'vantor-settings');
+    assert.equal(JSON.parse(Buffer.from(data.files['stats.json'], 'base64')).Life.Games, 1);
+    // Refused whole, with nothing changed: bad names, damaged entries, other files.
+    const refused = await p.page.evaluate(async (good) => {
+      const g = JSON.parse(good);
+      const cases = ['not json', '{"format":"other","version":1,"files":{}}',
+        JSON.stringify({ ...g, files: { ...g.files, '../escape': 'AA==' } }),
+        JSON.stringify({ ...g, files: { ...g.files, 'a/b/c/d/e': 'AA==' } }),
+        JSON.stringify({ ...g, files: { ...g.files, 'x.json': 5 } }),
+        JSON.stringify({ ...g, files: { ...g.files, 'x.json': '%%%' } })];
+      const out = [];
+      for (const c of cases) out.push(await vantor.importSettings(c));
+      return { out, stats: vantor.readSetting('stats.json') !== null };
+    }, exported);
+    assert.ok(refused.out.every((m) => m !== ''), JSON.stringify(refused.out));
+    assert.ok(refused.stats);
+    // A fresh browser takes the file: its statistics are the exported ones.
+    const q = await s.open(env.browser, env.server.url, '?test');
+    try {
+      await q.page.evaluate(() => { FS.writeFile('/vantor/extra.txt', 'gone after the import'); });
+      await Promise.all([q.page.waitForEvent('load'), q.page.evaluate((t) => { vantor.importSettings(t); }, exported)]);
+      await q.page.waitForFunction(() => window.vantor && window.vantor.ready);
+      assert.equal(JSON.parse(await q.page.evaluate(() => vantor.readSetting('stats.json'))).Life.Games, 1);
+      assert.equal(await q.page.evaluate(() => vantor.readSetting('extra.txt')), null);
+    } finally {
+      await q.ctx.close();
+    }
+  } finally {
+    await ctx.close();
+  }
+});

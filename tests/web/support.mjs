@@ -16,11 +16,12 @@ export const site = process.env.VANTOR_WEB_SITE || path.join(root, 'build-web/pa
 export const headless = process.env.VANTOR_HEADLESS || path.join(root, 'build/vantor-headless');
 export const romset = process.env.VANTOR_ROMSET || path.join(root, 'build-web/host/romset/ravlin.zip');
 
-// Serves the page on a free port of 127.0.0.1; resolves to {url, close}.
-export function serve() {
+// Serves the page (or another folder) on a free port of 127.0.0.1;
+// resolves to {url, close}.
+export function serve(dir = site) {
   return new Promise((resolve, reject) => {
     const py = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '0'], {
-      cwd: site, stdio: ['ignore', 'pipe', 'pipe'] });
+      cwd: dir, stdio: ['ignore', 'pipe', 'pipe'] });
     let out = '';
     const onData = (d) => {
       out += d;

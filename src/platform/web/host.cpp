@@ -94,6 +94,7 @@ Host::Host() {
   if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS) visible_ = !v.hidden;
   focused_ = EM_ASM_INT({ return document.hasFocus() ? 1 : 0; }) != 0;
   tickAudio_.reserve(4 * 800);
+  cur_.pads.reserve(8);  // a tick adds pads without allocating
 }
 
 Host::~Host() {
@@ -212,6 +213,7 @@ void Host::sampleInput() {
         cur_.pads.push_back(p);
       }
     }
+    if (touched) touched(cur_);
   }
   downSince_.fill(false);
   leftSince_ = false;
@@ -270,6 +272,7 @@ void Host::end(const std::string& error) {
 }
 
 bool Host::Step(int n) {
+  if (n < 0 || n > kMaxStep) return false;
   for (int i = 0; i < n; ++i) {
     if (!tick()) return false;
     draw();

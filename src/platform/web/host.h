@@ -31,12 +31,19 @@ class Host final : public platform::Host {
   // Stops (true) or restarts the clock; Step still runs ticks.
   void SetPaused(bool on);
   bool Paused() const { return paused_; }
-  // Runs n ticks at once whatever the clock says, each drawn as the
-  // headless backend draws it. False once the loop has ended.
+  // Runs n ticks at once whatever the clock says (0 to kMaxStep; other
+  // counts run nothing and return false), each drawn as the headless
+  // backend draws it. False once the loop has ended.
   bool Step(int n);
   // When set, each tick's input comes from this function (called with the
   // tick's number from power-on) instead of the devices.
   std::function<void(int tick, headless::Input& in)> scripted;
+  // When set, called after the devices were read for a tick (not for
+  // scripted ticks): the page's touch controls add what they hold (a
+  // standard pad of their own, keys).
+  std::function<void(headless::Input& in)> touched;
+  // The most ticks one Step runs: an hour of the game.
+  static constexpr int kMaxStep = 60 * 60 * 60;
   // Called once when the game ends: empty text for a normal end, else the
   // fatal message.
   std::function<void(const std::string& error)> onEnd;
