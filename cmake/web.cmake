@@ -20,7 +20,7 @@ target_link_options(vantor-web PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,stringToUTF8,lengthBytesUTF8,stackSave,stackAlloc,stackRestore
   -sMINIFY_HTML=0 -lidbfs.js
-  --shell-file ${page}/index.html --pre-js ${page}/page.js --pre-js ${page}/touch.js)
+  --shell-file ${page}/index.html "SHELL:--pre-js ${page}/page.js" "SHELL:--pre-js ${page}/touch.js")
 # The service worker names its cache after a digest of every file it
 # keeps, so that any change of the page is a new version.
 add_custom_command(TARGET vantor-web POST_BUILD

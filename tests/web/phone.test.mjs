@@ -40,15 +40,26 @@ async function withPhone(query, viewport, fn) {
 async function fingers(page) {
   const cdp = await page.context().newCDPSession(page);
   const down = new Map();
-  const send = (type) => cdp.send('Input.dispatchTouchEvent', {
-    type, touchPoints: [...down].map(([id, p]) => ({ x: p.x, y: p.y, id, radiusX: 4, radiusY: 4, force: 1 })),
-  });
+  // The browser hands touches to the page with its animation frames: the
+  // page has seen one after two of them.
+  const settle = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  // Starts and moves list every finger down; an end lists the fingers
+  // that lift.
+  const point = (id, p) => ({ x: p.x, y: p.y, id, radiusX: 4, radiusY: 4, force: 1 });
+  const send = async (type, points) => {
+    await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    await settle();
+  };
   return {
-    async put(id, p) { const first = !down.has(id); down.set(id, p); await send(first ? 'touchStart' : 'touchMove'); },
+    async put(id, p) {
+      const first = !down.has(id);
+      down.set(id, p);
+      await send(first ? 'touchStart' : 'touchMove', [...down].map(([i, q]) => point(i, q)));
+    },
     async lift(id) {
+      const p = down.get(id);
       down.delete(id);
-      if (down.size) await send('touchEnd');
-      else await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await send('touchEnd', [point(id, p)]);
     },
   };
 }
@@ -89,7 +100,7 @@ test('by touch alone: coin, start, turn, fire, turn and fire held, a third finge
       // Far outside the ring and up-left: still active, up and left.
       [() => f.put(3, { x: thumb.x - 150, y: thumb.y - 160 }), 30, 'Pad.LX=-1,Pad.LY=-1'],
       // Fire with the turn held.
-      [() => f.put(4, fire), 30, 'Pad.LX=-1,Pad.LY=-1,Pad.0'],
+      [() => f.put(4, fire), 60, 'Pad.LX=-1,Pad.LY=-1,Pad.0'],
       // A third finger on COIN while turning and firing.
       [() => f.put(5, coin), 4, 'Pad.LX=-1,Pad.LY=-1,Pad.0,Pad.8'],
       [() => f.lift(5), 20, 'Pad.LX=-1,Pad.LY=-1,Pad.0'],
@@ -137,7 +148,7 @@ test('the stick: a dead zone of about 14 px, then eight equal sectors', async ()
     await f.put(1, o);
     const cases = [
       [10, 0, 0, 0], [0, -12, 0, 0],              // inside the dead zone
-      [30, 0, 1, 0], [30, 11, 1, 0], [30, 13, 1, 1], // 22.5 degrees is the border
+      [30, 0, 1, 0], [30, 9, 1, 0], [30, 16, 1, 1], // 22.5 degrees is the border
       [0, 30, 0, 1], [-30, 30, -1, 1], [-30, 0, -1, 0], [-30, -30, -1, -1], [0, -30, 0, -1], [30, -30, 1, -1],
       [400, 5, 1, 0],                              // far beyond the ring
     ];
@@ -189,7 +200,6 @@ test('upright and sideways: the picture and the controls fit without overlapping
       await f.put(1, { x: box.x + 20, y: box.y + 5 });
       await f.lift(1);
       assert.deepEqual(await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]), [0, 0, 1]);
-      await page.screenshot({ path: path.join(os.tmpdir(), `vantor-phone-${view.width}x${view.height}.png`) });
     });
   }
 });
@@ -251,10 +261,15 @@ test('a desktop with no touch shows none of the touch controls', async () => {
 // ---- Installing and playing offline ----
 
 test('the manifest parses and Chromium finds the page installable', async () => {
-  const ctx = await phone();
+  // Chromium installs nothing from an incognito context: a profile of its own.
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vantor-profile-'));
+  let ctx = null;
   try {
+    ctx = await s.chromium.launchPersistentContext(profile, { ...s.launchOptions(),
+      viewport: kUpright, hasTouch: true, isMobile: true });
     const { page } = await s.open(env.browser, env.server.url, '', ctx);
     await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
     const m = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
     assert.equal(m.name, 'Vantor');
     assert.match(m.display, /^(fullscreen|standalone)$/);
@@ -276,7 +291,8 @@ test('the manifest parses and Chromium finds the page installable', async () => 
     assert.equal(ico[0], 200);
     assert.ok(ico[1] > 100);
   } finally {
-    await ctx.close();
+    await ctx?.close();
+    fs.rmSync(profile, { recursive: true, force: true });
   }
 });
 

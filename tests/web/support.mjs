@@ -53,12 +53,16 @@ export function useBrowser() {
   return env;
 }
 
-export async function launch() {
-  return chromium.launch({
+export { chromium };
+export function launchOptions() {
+  return {
     executablePath: process.env.VANTOR_CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args: ['--no-sandbox', '--mute-audio'],
-  });
+  };
+}
+export async function launch() {
+  return chromium.launch(launchOptions());
 }
 
 // A fresh page (its own storage) at url + query, waiting until the

@@ -103,6 +103,7 @@
   // stage with room left below for the thumbs; sideways, the middle with
   // a strip on each side.
   function area(stage) {
+    follow();
     if (upright(stage)) {
       return { x: 0, y: 0, w: stage.width, h: Math.max(stage.height - kMinControls, stage.height / 2), top: true };
     }
@@ -134,10 +135,16 @@
   }
   // The game's layout follows the phone: upright held upright, wide held
   // sideways.
-  function orient() {
+  // Checked at every layout of the page (a phone's browser may settle its
+  // viewport's size only after the program started); the next picture has
+  // the new shape.
+  function follow() {
     if (!on || page === null) return;
     var wide = window.innerWidth > window.innerHeight ? 1 : 0;
     if (Module._vantor_wide(page) !== wide) Module._vantor_set_layout(page, wide);
+  }
+  function orient() {
+    follow();
     shell.layout();
   }
 
@@ -253,8 +260,7 @@
     shell.placed = placed;
     document.querySelector('[data-menu="openset"]').hidden = $('openset').hidden;
     applyPrefs();
-    orient();
-    if (page !== null) send();
+    if (page !== null) start();
   }
   // (This script runs after the page's elements are in place.)
   if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) enable();
@@ -277,13 +283,20 @@
     wireHold($('firezone'), function () { return bits.fire; }, function () { vibrate(kVibrateFire); });
     var q = function (n) { return document.querySelector('[data-control="' + n + '"]'); };
     wireHold(q('coin'), function () { return bits.coin; });
-    var start = function () { started = true; };
-    wireHold(q('start1'), function () { return bits.start1; }, start);
-    wireHold(q('start2'), function () { return bits.start2; }, start);
+    var began = function () { started = true; };
+    wireHold(q('start1'), function () { return bits.start1; }, began);
+    wireHold(q('start2'), function () { return bits.start2; }, began);
     wireMenu();
-    if (on) { applyPrefs(); orient(); send(); }
-    requestAnimationFrame(dueReleases);
+    if (on) start();
   };
+  // Once both the controls and the program are up.
+  var looping = false;
+  function start() {
+    applyPrefs();
+    orient();
+    send();
+    if (!looping) { looping = true; requestAnimationFrame(dueReleases); }
+  }
   window.vantorTouch = {
     shown: function () { return on; },
     held: function () { return { held: held, lx: lx, ly: ly }; },
