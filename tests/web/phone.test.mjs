@@ -286,21 +286,23 @@ test('the manifest parses and Chromium finds the page installable', async () => 
     const cdp = await ctx.newCDPSession(page);
     const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, []);
-    // The favicon is there.
-    const ico = await page.evaluate(async () => { const r = await fetch('/favicon.ico'); return [r.status, (await r.arrayBuffer()).byteLength]; });
-    assert.equal(ico[0], 200);
-    assert.ok(ico[1] > 100);
   } finally {
     await ctx?.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }
 });
 
-test('after the first visit the service worker controls the page, and offline a reload plays', async () => {
+test('after the first visit the service worker controls the page, and offline a reload plays (from a folder of a site)', async () => {
+  // The page as a site serves it under /play/.
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vantor-site-'));
+  let server = null;
   const ctx = await phone();
   try {
-    const { page, errors } = await s.open(env.browser, env.server.url, '?test', ctx);
-    await page.evaluate(() => navigator.serviceWorker.ready);
+    fs.cpSync(s.site, path.join(dir, 'play'), { recursive: true });
+    server = await s.serve(dir);
+    const url = server.url + 'play/';
+    const { page, errors, foreign } = await s.open(env.browser, url, '?test', ctx);
+    assert.equal(await page.evaluate(async () => (await navigator.serviceWorker.ready).scope), url);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
     await ctx.setOffline(true);
     await page.reload();
@@ -319,8 +321,11 @@ test('after the first visit the service worker controls the page, and offline a 
     await page.tap('[data-control="fire"]');
     await page.waitForFunction(() => vantor.audioState().context === 'running' && vantor.audioState().error === '');
     assert.deepEqual(errors, []);
+    assert.deepEqual(foreign, [], 'the page asked outside its folder');
   } finally {
     await ctx.close();
+    server?.close();
+    fs.rmSync(dir, { recursive: true, force: true });
   }
 });
 

@@ -255,6 +255,9 @@
     on = true;
     shell.touch = true;
     document.body.classList.add('touch');
+    // No pull-to-refresh, pinch or double-tap zoom on the page's own scroller.
+    document.documentElement.style.overscrollBehavior = 'none';
+    document.documentElement.style.touchAction = 'none';
     $('notice').textContent = 'Touch the screen to turn the sound on';
     shell.area = area;
     shell.placed = placed;
