@@ -261,7 +261,6 @@
     $('notice').textContent = 'Touch the screen to turn the sound on';
     shell.area = area;
     shell.placed = placed;
-    document.querySelector('[data-menu="openset"]').hidden = $('openset').hidden;
     applyPrefs();
     if (page !== null) start();
   }
@@ -295,6 +294,7 @@
   // Once both the controls and the program are up.
   var looping = false;
   function start() {
+    document.querySelector('[data-menu="openset"]').hidden = $('openset').hidden;
     applyPrefs();
     orient();
     send();
