@@ -14,7 +14,7 @@ if(NOT VANTOR_WEB_ICONS)
 endif()
 set_target_properties(vantor-web PROPERTIES OUTPUT_NAME index SUFFIX ".html"
   RUNTIME_OUTPUT_DIRECTORY ${site}
-  LINK_DEPENDS "${page}/index.html;${page}/page.js;${page}/touch.js;${page}/worklet.js;${page}/sw.js;${page}/manifest.webmanifest")
+  LINK_DEPENDS "${page}/index.html;${page}/page.js;${page}/touch.js;${page}/worklet.js;${page}/sw.js;${page}/manifest.webmanifest;${CMAKE_SOURCE_DIR}/cmake/web_sw.cmake;${VANTOR_WEB_ICONS}/favicon.ico;${VANTOR_WEB_ICONS}/vantor-maskable-512.png")
 target_link_options(vantor-web PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free

@@ -1,6 +1,6 @@
 # cmake -DSITE=... -DTEMPLATE=.../sw.js -P web_sw.cmake: writes SITE/sw.js
 # from TEMPLATE with @FILES@ replaced by the files it caches (this list)
-# and @VERSION@ by a digest of their contents.
+# and @VERSION@ by a digest of their contents and of the template.
 set(files index.html index.js index.wasm worklet.js manifest.webmanifest favicon.ico
     icons/vantor-192.png icons/vantor-512.png icons/vantor-maskable-512.png)
 set(all "")
@@ -13,6 +13,8 @@ foreach(f IN LISTS files)
   string(APPEND all "${f} ${h}\n")
   string(APPEND FILES "  '${f}',\n")
 endforeach()
+file(SHA256 ${TEMPLATE} h)
+string(APPEND all "sw.js ${h}\n")
 string(SHA256 version "${all}")
 string(SUBSTRING ${version} 0 16 VERSION)
 configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)

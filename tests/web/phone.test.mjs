@@ -352,14 +352,28 @@ test('an update served while a game runs does not reload the page; UPDATE READY 
     await f.lift(2);
     await page.waitForFunction(() => vantor.state()[0x186] === 0);
     await page.evaluate(() => { window.stillHere = true; });
-    // The new version: a changed service worker (so a new cache of every file).
-    fs.appendFileSync(path.join(dir, 'sw.js'), '\n// the next version\n');
+    // The new version: a service worker of another version (so a new cache
+    // of every file), and a changed page.
+    const sw = path.join(dir, 'sw.js');
+    fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const VERSION = '[^']*'/, "const VERSION = 'next'"));
+    fs.appendFileSync(path.join(dir, 'index.html'), '<!-- the next version -->\n');
     await page.evaluate(async () => { const r = await navigator.serviceWorker.getRegistration(); await r.update(); });
     await page.waitForSelector('#update', { state: 'visible', timeout: 15000 });
     const f0 = await page.evaluate(() => vantor.frame());
     await page.waitForTimeout(1500);
     assert.equal(await page.evaluate(() => window.stillHere), true, 'the page reloaded');
     assert.ok((await page.evaluate(() => vantor.frame())) > f0 + 30, 'the game stopped');
+    // The next start (another tab here, as the game goes on in this one)
+    // runs the new version: its cache is the only one left.
+    const caches0 = await page.evaluate(() => caches.keys());
+    assert.equal(caches0.length, 2);
+    const next = await ctx.newPage();
+    await next.goto(server.url);
+    await next.waitForFunction(() => window.vantor && vantor.ready, null, { timeout: 30000 });
+    assert.deepEqual(await next.evaluate(() => caches.keys()), ['vantor-next']);
+    assert.match(await next.evaluate(async () => (await fetch('index.html')).text()), /the next version/);
+    await next.close();
+    assert.equal(await page.evaluate(() => window.stillHere), true, 'the game\'s page reloaded');
     // Taken by the player: the page starts over under the new version.
     await Promise.all([page.waitForEvent('load'), page.tap('#update')]);
     await page.waitForFunction(() => window.vantor && vantor.ready);

@@ -513,12 +513,16 @@
     Module.preRun.push(function () {
       // A version that finished installing on an earlier visit: used now,
       // before the game starts (at most a moment's wait).
+      // Never more than a few seconds, and never a reload once the game
+      // has started.
       addRunDependency('update');
       var done = false, go = function () { if (!done) { done = true; removeRunDependency('update'); } };
-      setTimeout(go, 1000);
+      var wait = setTimeout(go, 1000);
       navigator.serviceWorker.getRegistration().then(function (reg) {
-        if (reg && reg.waiting && navigator.serviceWorker.controller) {
-          navigator.serviceWorker.addEventListener('controllerchange', function () { location.reload(); });
+        if (!done && reg && reg.waiting && navigator.serviceWorker.controller) {
+          clearTimeout(wait);
+          setTimeout(go, 3000);
+          navigator.serviceWorker.addEventListener('controllerchange', function () { if (!done) location.reload(); });
           reg.waiting.postMessage('activate');
           return;
         }
