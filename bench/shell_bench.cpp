@@ -85,7 +85,7 @@ void BM_FrameWithRewind(benchmark::State& st) {
   }
   st.counters["bytes_for_60s"] = used60;
   st.counters["entries_60s"] = kept;
-  st.counters["footprint_bytes"] = static_cast<double>(app::Rewind::Footprint());
+  st.counters["footprint_bytes"] = static_cast<double>(h->Footprint());
 }
 BENCHMARK(BM_FrameWithRewind);
 

@@ -1,5 +1,6 @@
 #include "app/replayfile.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <zlib.h>
@@ -123,12 +124,8 @@ std::string DecodeReplay(std::span<const std::uint8_t> file, const assets::Diges
     if (!r.ok) return "truncated";
     if (auto e = DecodeStateFile(data, romSet, rp.start); !e.empty()) return "start state: " + e;
     rp.hasStart = true;
-    const Snapshot& s = rp.start;
-    last[0] = s.in0;
-    last[1] = s.in1;
-    last[2] = s.in2;
-    last[3] = s.dsw0;
-    last[4] = s.dsw1;
+    const auto ports = Ports(rp.start);
+    std::copy(ports.begin(), ports.end(), last);
   }
   std::vector<std::uint8_t> raw;
   for (;;) {
@@ -192,11 +189,8 @@ std::string Recorder::Begin(const std::string& path, const assets::Digest& romSe
     const auto s = EncodeStateFile(*start, romSet);
     put(h, s.size(), 4);
     h.insert(h.end(), s.begin(), s.end());
-    last[0] = start->in0;
-    last[1] = start->in1;
-    last[2] = start->in2;
-    last[3] = start->dsw0;
-    last[4] = start->dsw1;
+    const auto ports = Ports(*start);
+    std::copy(ports.begin(), ports.end(), last);
   }
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return "cannot create " + path + ": " + std::strerror(errno);

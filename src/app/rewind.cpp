@@ -31,6 +31,10 @@ void Rewind::Clear() {
   next_ = 0;
 }
 
+std::size_t Rewind::Footprint() const {
+  return arena_.capacity() + ring_.capacity() * sizeof(Entry) + sizeof(*this);
+}
+
 std::size_t Rewind::Used() const {
   if (count_ == 0) return 0;
   const Entry& o = ring_[first_];

@@ -32,9 +32,9 @@ class Rewind {
 
   int Size() const { return count_; }
   // Bytes the entries take in the arena now, and what the history holds
-  // in all (arena and entry table).
+  // in all: the arena and the entry table as allocated, and the object.
   std::size_t Used() const;
-  static constexpr std::size_t Footprint() { return kArenaBytes + kMaxEntries * sizeof(std::uint64_t) * 2; }
+  std::size_t Footprint() const;
 
  private:
   struct Entry {

@@ -1,7 +1,8 @@
 // The whole running state the shell can put back: the machine (without its
 // ROM), the synthesizer with its board, the application's sound hand-off
 // counter and the current game's statistics. A plain fixed-size value, so
-// the rewind history copies and compares it as bytes.
+// the rewind history copies and compares it as bytes. Each unit lists its
+// fields once, in its serialize(s) (app/archive.h).
 //
 // The quick-state file:
 //   offset  size  field
@@ -10,7 +11,7 @@
 //       10    32  SHA-256 of the ROM set (assets::RomSetDigest)
 //       42     4  length of the data, little-endian
 //       46     4  CRC-32 of the data, little-endian
-//       50     n  the data: EncodeSnapshot's fields in order
+//       50     n  the data: the Snapshot's bytes
 #pragma once
 
 #include <array>
@@ -27,33 +28,29 @@
 
 namespace vantor::app {
 
+// The units' serialize walks, in order: the machine (game::Game), the
+// synthesizer with its board (sound::Synth), the hand-off counter (4
+// bytes), the tracker's current game (stats::Tracker). A Snapshot holds
+// exactly the bytes of that walk, so the state file carries them as they
+// are and the rewind history compares them word by word.
+inline constexpr std::size_t kSnapshotBytes = 6255;
+
 struct Snapshot {
-  // Machine memory and latches, the fields of game::Game but its ROM and
-  // event sink.
-  std::array<std::uint8_t, 2048> ram{};
-  std::array<std::uint8_t, 1024> vram{};
-  std::array<std::uint8_t, 1024> cram{};
-  std::array<std::uint8_t, 256> spr{};
-  std::array<std::uint8_t, 256> spr2{};
-  std::uint8_t in0 = 0xFF, in1 = 0xFF, in2 = 0xFF, dsw0 = 0xFF, dsw1 = 0x4B;
-  std::uint8_t soundLatch = 0, flip = 0, nmi = 0, vpos = 0, irqLast = 0, aimD = 0, aimE = 0;
-  std::uint8_t stopped = 0, stopState = 0, stopSub = 0;
-  std::uint16_t ix = 0, iy = 0, stopAddr = 0;
-  std::uint32_t soundIRQ = 0;
-  // The synthesizer and the last interrupt count handed to it.
-  sound::SynthState synth;
-  std::uint32_t handOff = 0;
-  // The statistics of the game in progress (lifetime figures are not
-  // part of a state: they keep counting whatever is played).
-  std::array<stats::Counts, 2> gameP{};
-  std::int32_t players = 1, cur = 0, playing = 0, high = 0;
+  // The state of a machine at power-on values (before Boot), a silent
+  // synthesizer and a one-player tracker.
+  Snapshot();
+  std::array<std::uint8_t, kSnapshotBytes> data;
 };
 static_assert(std::is_trivially_copyable_v<Snapshot>);
 
+// The machine's ports in s: In0, In1, In2, DSW0, DSW1.
+std::array<std::uint8_t, 5> Ports(const Snapshot& s);
+
+// Without a synthesizer (s null) its part of out stays as it was.
 void Capture(const game::Game& g, sound::Synth* s, std::uint32_t handOff, const stats::Tracker& t,
              Snapshot& out);
 // Puts it back; the machine keeps its ROM and event sink, the tracker its
-// lifetime figures.
+// lifetime figures. Allocates nothing.
 void Restore(const Snapshot& in, game::Game& g, sound::Synth* s, std::uint32_t& handOff,
              stats::Tracker& t);
 
@@ -62,14 +59,22 @@ void Restore(const Snapshot& in, game::Game& g, sound::Synth* s, std::uint32_t& 
 void EncodeSnapshot(const Snapshot& s, std::vector<std::uint8_t>& out);
 // Bytes EncodeSnapshot writes.
 std::size_t SnapshotBytes();
-// Decodes exactly SnapshotBytes() bytes. Empty on success, else why the
-// data cannot be a state (out is then untouched).
+// Decodes exactly SnapshotBytes() bytes, checking every field that has a
+// range. Empty on success, else why the data cannot be a state (out is
+// then untouched).
 std::string DecodeSnapshot(std::span<const std::uint8_t> data, Snapshot& out);
 
 // The state file around the data.
 std::vector<std::uint8_t> EncodeStateFile(const Snapshot& s, const assets::Digest& romSet);
 // Empty and out set on success, else the reason, with out untouched.
+// impossible (when given) tells a whole file of this version and ROM set,
+// its CRC right, whose fields cannot be a state.
 std::string DecodeStateFile(std::span<const std::uint8_t> file, const assets::Digest& romSet,
-                            Snapshot& out);
+                            Snapshot& out, bool* impossible = nullptr);
+
+// Runs one frame of a copy of g with s's machine in it (no events, no
+// sound). Empty when it runs, else the stop message: a state whose machine
+// stops at once is no state to load.
+std::string TrialFrame(const Snapshot& s, const game::Game& g);
 
 }  // namespace vantor::app

@@ -114,7 +114,18 @@ void App::loadQuick() {
     }
     auto s = std::make_unique<Snapshot>();
     const auto* b = reinterpret_cast<const std::uint8_t*>(text.data());
-    if (auto e = DecodeStateFile({b, text.size()}, romDigest, *s); !e.empty()) {
+    bool impossible = false;
+    std::string e = DecodeStateFile({b, text.size()}, romDigest, *s, &impossible);
+    // A whole file that is no state of this machine (impossible fields, or
+    // a machine that stops at its first frame) would fail every later load
+    // too: it is kept as .bad and the machine goes on untouched.
+    if (e.empty() && !TrialFrame(*s, *g).empty()) {
+      e = "machine stops at once";
+      impossible = true;
+    }
+    if (!e.empty()) {
+      std::string kept;
+      if (impossible) platform::KeepDamaged(p, kept);
       say("STATE REFUSED: " + upper(e));
       return;
     }

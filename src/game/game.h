@@ -4,8 +4,8 @@
 // Every byte of machine state lives in the fixed arrays and scalar fields
 // below, so copying a Game is a plain memory copy (the landscape player
 // panels copy it every frame). Routines reach memory only through rb/wb.
-// The shell's saved states (app/snapshot.*) copy every field by name: a new
-// field belongs there too.
+// serialize() below lists every field once, for saved states, rewind and
+// run-ahead: a new field gets its line there.
 #pragma once
 
 #include <array>
@@ -79,6 +79,39 @@ struct Game {
   bool stopped = false;
   std::uint16_t stopAddr = 0;
   std::uint8_t stopState = 0, stopSub = 0;
+
+  // The machine's state in saved-state order (app/archive.h describes s).
+  // A state of a stopped machine is refused: the program ends at a stop.
+  template <class S>
+  void serialize(S& s) {
+    s.skip(rom);
+    s(ram);
+    s(vram);
+    s(cram);
+    s(spr);
+    s(spr2);
+    s(In0);
+    s(In1);
+    s(In2);
+    s(Dsw0);
+    s(Dsw1);
+    s(SoundLatch);
+    s(FlipScreen);
+    s(NMIEnabled);
+    s(VPos);
+    s(soundIRQLast);
+    s(aimD);
+    s(aimE);
+    s.ranged(stopped, false, false, "machine stopped");
+    s(stopState);
+    s(stopSub);
+    s(ix);
+    s(iy);
+    s(stopAddr);
+    s(SoundIRQ);
+    s.skip(OnEvent);
+    s.skip(OnEventCtx);
+  }
 
   // =========================== Memory map (mem.cpp) ===========================
   std::uint8_t rb(std::uint16_t a) const;

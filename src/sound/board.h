@@ -38,6 +38,8 @@ struct Board {
   std::array<std::uint8_t, 4096> rom{};  // sound ROM, addresses 0x0000-0x0FFF
   std::array<std::uint8_t, 1024> ram{};  // sound RAM, address AND 0x3FF
   std::array<std::array<std::uint8_t, 16>, 2> Reg{};  // PSG register files
+  static constexpr std::size_t kMaxPending = 255;  // queued commands a state keeps
+
   std::uint16_t Filter = 0;           // the 12 filter selection bits
   std::vector<std::uint8_t> pending;  // command bytes since the last tick
 
@@ -45,6 +47,18 @@ struct Board {
   std::function<void(int, std::uint8_t, std::uint8_t)> OnAY;
   // Called after every filter word write with the whole word.
   std::function<void(std::uint16_t)> OnFilter;
+
+  // The board's state in saved-state order (app/archive.h describes s).
+  template <class S>
+  void serialize(S& s) {
+    s.skip(rom);
+    s(ram);
+    s(Reg);
+    s.ranged(Filter, 0, 0x0FFF, "bad sound filter");
+    s.queue(pending, kMaxPending);
+    s.skip(OnAY);
+    s.skip(OnFilter);
+  }
 
   Board();
   // Copies up to 4096 bytes of the sound ROM image; the rest stays 0.

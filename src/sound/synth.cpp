@@ -65,7 +65,7 @@ Synth::Synth(std::span<const std::uint8_t> rom, int rate)
       tps_(kToneClock / rate_) {
   b_.reset();
   // Room for every command a state can hold, so loading one allocates nothing.
-  b_.pending.reserve(SynthState::kMaxPending);
+  b_.pending.reserve(Board::kMaxPending);
   const double dt = 1.0 / rate_;
   for (unsigned f = 0; f < 4; ++f) {
     const double cap = ((f & 1) ? kCapBit0 : 0.0) + ((f & 2) ? kCapBit1 : 0.0);
@@ -78,44 +78,6 @@ Synth::Synth(std::span<const std::uint8_t> rom, int rate)
 void Synth::Command(std::uint8_t b) {
   std::lock_guard<std::mutex> lock(mu_);
   b_.Command(b);
-}
-
-void Synth::Save(SynthState& out) {
-  std::lock_guard<std::mutex> lock(mu_);
-  out.ram = b_.ram;
-  out.reg = b_.Reg;
-  out.filter = b_.Filter;
-  const std::size_t n = std::min<std::size_t>(b_.pending.size(), SynthState::kMaxPending);
-  out.pendingCount = static_cast<std::uint8_t>(n);
-  std::copy_n(b_.pending.begin(), n, out.pending.begin());
-  std::fill(out.pending.begin() + static_cast<std::ptrdiff_t>(n), out.pending.end(), 0);
-  out.tickAcc = tickAcc_;
-  for (int j = 0; j < 6; ++j) {
-    out.counter[j] = gen_[j].counter;
-    out.level[j] = gen_[j].level;
-  }
-  out.lp = lp_;
-  out.hpX = hpX_;
-  out.hpY = hpY_;
-  out.ticks = ticks_;
-}
-
-void Synth::Load(const SynthState& in) {
-  std::lock_guard<std::mutex> lock(mu_);
-  b_.ram = in.ram;
-  b_.Reg = in.reg;
-  b_.Filter = in.filter;
-  b_.pending.assign(in.pending.begin(), in.pending.begin() + in.pendingCount);
-  tickAcc_ = in.tickAcc;
-  for (int j = 0; j < 6; ++j) {
-    gen_[j].counter = in.counter[j];
-    gen_[j].level = in.level[j];
-  }
-  lp_ = in.lp;
-  hpX_ = in.hpX;
-  hpY_ = in.hpY;
-  ticks_ = in.ticks;
-  decode();
 }
 
 std::uint64_t Synth::Ticks() {

@@ -17,24 +17,6 @@
 
 namespace vantor::sound {
 
-// Everything of a synthesizer that changes while it runs: the board's RAM,
-// register files, filter bits and queued command bytes, the tone
-// generators' phases, the low-pass and high-pass memories and the tick
-// clock. Restoring it makes the synthesizer go on exactly as it went on
-// from the moment it was saved.
-struct SynthState {
-  static constexpr int kMaxPending = 255;  // queued commands kept (oldest first)
-  std::array<std::uint8_t, 1024> ram{};
-  std::array<std::array<std::uint8_t, 16>, 2> reg{};
-  std::uint16_t filter = 0;
-  std::uint8_t pendingCount = 0;
-  std::array<std::uint8_t, kMaxPending> pending{};
-  double tickAcc = 0;
-  std::array<double, 6> counter{}, level{}, lp{};
-  double hpX = 0, hpY = 0;
-  std::uint64_t ticks = 0;
-};
-
 class Synth {
  public:
   static constexpr double kPSGClock = 1789772.727;       // Hz
@@ -60,9 +42,17 @@ class Synth {
   // both the same mono sample in [-1, 1]). Allocates nothing.
   void Render(float* stereo, int frames);
 
-  // Copies out / puts back the whole running state. Allocates nothing.
-  void Save(SynthState& out);
-  void Load(const SynthState& in);
+  // Walks the whole running state with s (app/archive.h): the board's RAM,
+  // register files, filter bits and queued command bytes, the tone
+  // generators' phases, the low-pass and high-pass memories and the tick
+  // clock. Loaded, the synthesizer goes on exactly as it went on from the
+  // moment it was saved. Allocates nothing.
+  template <class S>
+  void Serialize(S& s) {
+    std::lock_guard<std::mutex> lock(mu_);
+    serialize(s);
+    if constexpr (S::kLoading) decode();
+  }
 
   // Low-pass coefficient of a 2-bit filter field at this rate (0: none).
   double Alpha(unsigned field) const { return alpha_[field & 3]; }
@@ -89,6 +79,27 @@ class Synth {
     double alpha = 0;  // 0: no filter
     bool toneOff = false;
   };
+
+  // The synthesizer's state in saved-state order: the generators and
+  // filters stay finite and small, the clock below one tick.
+  template <class S>
+  void serialize(S& s) {
+    b_.serialize(s);
+    s.ranged(tickAcc_, 0.0, kTickLength, "bad sound clock");
+    for (auto& g : gen_) s.ranged(g.counter, -8192.0, 8192.0, "bad sound generator");
+    for (auto& g : gen_) s.flag(g.level, "bad sound generator");
+    for (auto& v : lp_) s.ranged(v, -16.0, 16.0, "bad sound generator");
+    s.ranged(hpX_, -16.0, 16.0, "bad sound filter");
+    s.ranged(hpY_, -4096.0, 4096.0, "bad sound filter");
+    s(ticks_);
+    // Settings and what decode() derives from the registers.
+    s.skip(mu_);
+    s.skip(rate_);
+    s.skip(cps_);
+    s.skip(tps_);
+    s.skip(alpha_);
+    s.skip(ch_);
+  }
 
   void decode();
   void silentSample(ToneGen& g, double period) const;

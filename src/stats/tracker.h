@@ -27,6 +27,16 @@ struct Counts {
   int Cleared = 0;    // stages cleared
   int BestChain = 0;  // largest chain number of a kill event
 
+  // The figures in saved-state order; none is ever negative.
+  template <class S>
+  void serialize(S& s) {
+    constexpr int kMax = 0x7FFFFFFF;
+    for (int* v : {&Games, &Shots, &Hits, &Kills}) s.ranged(*v, 0, kMax, "bad game figures");
+    for (int& v : Stage) s.ranged(v, 0, kMax, "bad game figures");
+    for (int* v : {&Bosses, &Rescued, &Deaths, &Cleared, &BestChain})
+      s.ranged(*v, 0, kMax, "bad game figures");
+  }
+
   // Hits x 100 / Shots, truncated; 0 without shots.
   int Accuracy() const;
   bool operator==(const Counts&) const = default;
@@ -80,6 +90,23 @@ struct Tracker {
   bool Dirty = false;             // lifetime figures changed since the last save
   Saved LastSaved{};              // LifeP as of the last load or successful save
   game::Game* g = nullptr;        // the machine being watched
+
+  // The current game's figures in saved-state order; lifetime figures are
+  // not part of a state (they keep counting whatever is played). The high
+  // score is three BCD bytes read as decimal (at most 165 per byte).
+  template <class S>
+  void serialize(S& s) {
+    for (auto& c : GameP) c.serialize(s);
+    s.skip(LifeP);
+    s.ranged(Players, 1, 2, "bad player count");
+    s.ranged(Cur, 0, 1, "bad player count");
+    s.asInt32(Playing);
+    s.ranged(High, 0, 1666665, "bad high score");
+    s.skip(Icons);
+    s.skip(Dirty);
+    s.skip(LastSaved);
+    s.skip(g);
+  }
 
   // Watches g: installs Event as its OnEvent callback, clears Playing.
   void Rebind(game::Game* machine);

@@ -153,7 +153,6 @@ TEST(QuickState, FileSurvivesARestartAndHostileFilesAreRefused) {
     Shell s(cfg);
     ASSERT_EQ(s.start(), "");
     s.run(50);
-    const auto before = s.a->g->ram;
     s.tick({Key::F9});
     EXPECT_EQ(s.a->noticeMsg, c.notice);
     // Nothing was loaded: the tick ran one plain frame.
@@ -161,7 +160,6 @@ TEST(QuickState, FileSurvivesARestartAndHostileFilesAreRefused) {
     ASSERT_EQ(ref.start(), "");
     ref.run(51);
     EXPECT_TRUE(s.a->g->ram == ref.a->g->ram);
-    (void)before;
   }
   {
     Shell s(cfg);  // a folder where the file should be
@@ -278,21 +276,22 @@ TEST(Rewind, KeepsAMinuteOfPlayInItsArena) {
   o.userConfig = false;
   ASSERT_EQ(a.Start(o), "");
   app::Snapshot s;
-  std::vector<std::array<std::uint8_t, 2048>> rams;
+  std::vector<app::Snapshot> states;
   for (int f = 0; f < 4000; ++f) {
     a.g->In0 = (f >= 30 && f < 34) ? 0xFE : (f >= 90 && f < 94) ? 0xF7 : 0xFF;
     a.g->In1 = a.g->In2 = static_cast<std::uint8_t>(0xFF & ~(1u << ((f / 9) % 5)));
     a.g->Frame();
     app::Capture(*a.g, a.synth.get(), a.sndIRQ, *a.tr, s);
     h.Push(s);
-    rams.push_back(a.g->ram);
+    states.push_back(s);
   }
   EXPECT_GE(h.Size(), 3600);
-  EXPECT_LE(app::Rewind::Footprint(), 8u << 20);
-  // Walking back gives every kept state exactly.
+  // What the history allocated, measured on it.
+  EXPECT_LE(h.Footprint(), 8u << 20);
+  // Walking back gives every kept state exactly, every byte of it.
   for (int i = 1; i < 3600; ++i) {
     ASSERT_TRUE(h.Back(s));
-    ASSERT_TRUE(s.ram == rams[rams.size() - 1 - i]) << i;
+    ASSERT_TRUE(s.data == states[states.size() - 1 - i].data) << i;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/archive.h"
 #include "platform/files.h"
 #include "sound/synth.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 TEST(SynthState, LoadedSynthesizerContinuesBitForBit) {
   std::string rom;
-  if (!platform::ReadFile(VANTOR_BINARY_DIR "/romset/ravlin/rv7", rom)) GTEST_SKIP() << "open ROM set not built";
+  ASSERT_TRUE(platform::ReadFile(VANTOR_BINARY_DIR "/romset/ravlin/rv7", rom)) << "open ROM set not built";
   const std::span<const std::uint8_t> image(reinterpret_cast<const std::uint8_t*>(rom.data()), rom.size());
   Synth a(image), ref(image);
   std::vector<float> bufA(2 * 800), bufB(2 * 800), bufR(2 * 800);
@@ -29,11 +30,15 @@ TEST(SynthState, LoadedSynthesizerContinuesBitForBit) {
     s->Command(0x05);
     s->Command(0x0C);
   }
-  SynthState st;
-  a.Save(st);
-  EXPECT_EQ(st.pendingCount, 2);
+  app::archive::Measure m;
+  a.Serialize(m);
+  std::vector<std::uint8_t> st(m.Bytes());
+  app::archive::Writer w(st.data());
+  a.Serialize(w);
   Synth b(image);
-  b.Load(st);
+  app::archive::Reader r(st.data());
+  b.Serialize(r);
+  EXPECT_EQ(b.board().pending, (std::vector<std::uint8_t>{0x05, 0x0C}));
   bool sound = false;
   for (int t = 0; t < 600; ++t) {
     a.Render(bufA.data(), 800);
