@@ -163,7 +163,7 @@ TEST(QuickState, ImpossibleFileIsRefusedKeptAsBadAndTheMachineGoesOn) {
   using platform::Key;
   for (const Hostile& h : kHostile) {
     SCOPED_TRACE(h.name);
-    TempDir dir("hostile");
+    TempDir dir("badstate");
     const std::string file = readAll(kStates + h.name + ".state");
     const std::string cfg = dir.path + "/cfg";
     const std::string path = cfg + "/states/" + assets::DigestHex(digestOf(file), 16) + ".state";
