@@ -193,7 +193,7 @@ TEST(QuickState, ImpossibleFileIsRefusedKeptAsBadAndTheMachineGoesOn) {
     EXPECT_FALSE(s.a->g->stopped);
     // Kept aside whole; the next F9 finds no state.
     EXPECT_FALSE(fs::exists(path));
-    EXPECT_EQ(readAll(path + ".bad"), file);
+    EXPECT_TRUE(readAll(path + ".bad") == file) << "not kept whole as .bad";
     s.tick({});
     s.tick({Key::F9});
     EXPECT_EQ(s.a->noticeMsg, "NO STATE");
