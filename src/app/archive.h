@@ -70,6 +70,7 @@ class Measure {
   void queue(std::vector<std::uint8_t>&, std::size_t n) { n_ += 1 + n; }
   template <typename T>
   void skip(T&) {}
+  void Pass(std::size_t n) { n_ += n; }
   std::size_t Bytes() const { return n_; }
 
  private:

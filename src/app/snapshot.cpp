@@ -1,5 +1,7 @@
 #include "app/snapshot.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -90,6 +92,16 @@ std::uint64_t getLE(const std::uint8_t* p, int bytes) {
 
 Snapshot::Snapshot() {
   static const std::array<std::uint8_t, kSnapshotBytes> kFresh = [] {
+    // A unit's walk that grew without the size growing with it would write
+    // past every snapshot: stop at the first one instead.
+    Shapes& u = shapes();
+    archive::Measure m;
+    walk(m, u.g, &u.synth, u.handOff, u.t);
+    if (m.Bytes() != kSnapshotBytes) {
+      std::fprintf(stderr, "vantor: the units' state is %zu bytes, kSnapshotBytes says %zu\n", m.Bytes(),
+                   kSnapshotBytes);
+      std::abort();
+    }
     std::array<std::uint8_t, kSnapshotBytes> d{};
     auto g = std::make_unique<game::Game>();
     stats::Tracker t;
