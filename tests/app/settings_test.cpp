@@ -59,19 +59,31 @@ TEST(Settings, SwitchesReadFromDipsJsonReachBoot) {
 TEST(Settings, PlusTxtVariants) {
   struct Case {
     const char* text;
-    bool plus;
+    bool plus, bad;
   } cases[] = {
-      {nullptr, true},   {"plus\n", true},         {"classic\n", false},
-      {" \n\tclassic \r\n\n", false}, {"Classic\n", true}, {"", true},
-      {"classic plus", true},
+      {nullptr, true, false},        {"plus\n", true, false},       {"classic\n", false, false},
+      {" \n\tclassic \r\n\n", false, false}, {"", true, false},  {" \n", true, false},
+      // Unknown words: the default, and the file kept as .bad with a notice.
+      {"Classic\n", true, true},    {"classic plus", true, true},  {"clasic\n", true, true},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.text ? c.text : "(none)");
     Rig rig;
     if (c.text) rig.file("plus.txt", c.text);
     ASSERT_EQ(rig.start(), "");
-    EXPECT_EQ(rig.a->plus, c.plus) << (c.text ? c.text : "(none)");
+    EXPECT_EQ(rig.a->plus, c.plus);
     EXPECT_TRUE(rig.a->landscape);
+    EXPECT_EQ(std::filesystem::exists(rig.cfg + "/plus.txt.bad"), c.bad);
+    if (c.bad) EXPECT_EQ(rig.read("plus.txt.bad"), c.text);
   }
+  // The file of the report.
+  Rig rig;
+  std::string text;
+  ASSERT_TRUE(platform::ReadFile(VANTOR_SOURCE_DIR "/tests/fixtures/hostile/plus-unknown-word.txt", text));
+  rig.file("plus.txt", text);
+  ASSERT_EQ(rig.start(), "");
+  EXPECT_TRUE(rig.a->plus);
+  EXPECT_EQ(rig.read("plus.txt.bad"), text);
 }
 
 TEST(Settings, PTwiceShowsBothNoticesAndLeavesPlusInTheFile) {

@@ -28,7 +28,7 @@ TEST(KeptHighScores, SavedWhenTheTableChangesAndBackAfterRestartAndReset) {
     s.run(5);
     EXPECT_FALSE(fs::exists(hiScoresPath(cfg)));  // nothing changed yet
     // What the initials entry does: a new entry in the table, a new high score.
-    s.a->g->ram[0x308 + 1] = 'Z';
+    s.a->g->ram[0x308 + 1] = 0x59;
     s.a->g->ram[0x18B] = 0x99;
     changed = tableOf(*s.a->g);
     s.tick();
