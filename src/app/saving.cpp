@@ -111,7 +111,14 @@ void App::savePlusFile() {
 void App::saveOptions() {
   const std::string p = configFile("options.json");
   if (p.empty()) return;
-  postSave("OPTIONS.JSON", [folder = configFolder, p, text = EncodeOptions(options)] {
+  bool dropped = false;
+  std::string text = EncodeOptions(options, &dropped);
+  if (dropped) {
+    // Kept, they would make a file too large to read back.
+    options.raw = nlohmann::json::object();
+    say("OPTIONS.JSON: UNKNOWN SETTINGS LEFT OUT");
+  }
+  postSave("OPTIONS.JSON", [folder = configFolder, p, text = std::move(text)] {
     if (auto e = platform::MakeDirs(folder); !e.empty()) return e;
     return platform::WriteFileAtomic(p, text);
   });
