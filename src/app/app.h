@@ -39,6 +39,9 @@
 
 namespace vantor::app {
 
+// Temporary files of saves older than this are swept at start-up.
+constexpr long long kStaleTemporarySeconds = 300;
+
 // Logical screen sizes.
 constexpr platform::Size kPortrait{224, 256};
 constexpr platform::Size kLandscape{384, 216};

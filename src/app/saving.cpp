@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/app.h"
+#include "app/config.h"
 #include "app/fatal.h"
 #include "app/settings.h"
 #include "platform/files.h"
@@ -45,7 +46,13 @@ void App::openSettings(const StartOptions& o) {
     noSave = e;
     tell("settings will not be saved: " + e);
     say("SETTINGS WILL NOT BE SAVED");
+    return;
   }
+  // A save killed half-way leaves its temporary file; one no save has
+  // touched for five minutes belongs to no running program (saves take
+  // milliseconds), so it goes.
+  for (const char* sub : {"", "states", "hiscores"})
+    platform::SweepTemporaries(*sub ? joinPath(configFolder, sub) : configFolder, kStaleTemporarySeconds);
 }
 
 void App::loaded(const platform::SettingsLoad& r, bool& mayReplace) {
