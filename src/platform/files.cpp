@@ -334,7 +334,7 @@ std::string AppendFile::Open(const std::string& path, Create how) {
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     taken_ = errno == EEXIST;
-    return errno == ENXIO ? path + ": not a regular file" : sysError("create", path, errno);
+    return errno == ENXIO || errno == EISDIR ? path + ": not a regular file" : sysError("create", path, errno);
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

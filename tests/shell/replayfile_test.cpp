@@ -17,6 +17,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 const std::string kFixtures = VANTOR_SOURCE_DIR "/tests/fixtures/";
 // The open ROM set the kept recordings were made with.
 const std::string kKeptSet = kFixtures + "replays-v1/ravlin.zip";
@@ -90,8 +102,10 @@ TEST(ReplayFile, HostileRecordingsPlayTheirWholeChunksAndStopAtTheDamage) {
     SCOPED_TRACE(c.file);
     const std::string file = kFixtures + "hostile/" + c.file;
     std::string err, trace;
-    // Bounded memory: far less than one chunk of the old decoder took.
-    EXPECT_EQ(runLimited("ulimit -v 700000", kKeptSet + " --replay=" + file + " --trace=" + dir + "/t.bin", err), 1);
+    // Bounded memory: far less than one chunk of the old decoder took (the
+    // address sanitizer reserves terabytes of address space for itself, so
+    // its builds run without the bound).
+    EXPECT_EQ(runLimited(kSanitized ? "true" : "ulimit -v 700000", kKeptSet + " --replay=" + file + " --trace=" + dir + "/t.bin", err), 1);
     EXPECT_TRUE(std::regex_match(err, std::regex("[0-9/]+ [0-9:]+ replay [^\n]*: [^\n]*\n"))) << err;
     EXPECT_NE(err.find("replay " + file + ": " + c.error + "\n"), std::string::npos) << err;
     if (c.records < 0) {
