@@ -42,9 +42,10 @@ std::string sha(const std::string& bytes) {
 // Runs the real program through the shell (status, stderr in err), with
 // limits set first (e.g. "ulimit -v 800000").
 int runLimited(const std::string& limits, const std::string& args, std::string& err) {
-  const std::string errFile = ::testing::TempDir() + "/replayfile_err.txt";
+  const std::string errFile = ::testing::TempDir() + "/replayfile_err_" + std::to_string(::getpid()) + ".txt";
   const std::string cmd = limits + "; exec " + kHeadless + " " + args + " >/dev/null 2>" + errFile;
   const int st = std::system(("sh -c '" + cmd + "'").c_str());
+  err.clear();
   platform::ReadFile(errFile, err);
   std::remove(errFile.c_str());
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
