@@ -97,7 +97,10 @@ void BM_ReplayHour(benchmark::State& st) {
   for (auto _ : st) {
     Running r;
     app::Recorder rec;
-    if (!rec.Begin(path, r.a->romDigest, r.a->g->Dsw0, r.a->g->Dsw1, nullptr).empty()) std::abort();
+    if (!rec.Begin(path, app::Recorder::Create::Replace, r.a->romDigest, r.a->g->Dsw0, r.a->g->Dsw1, nullptr,
+                   "bench")
+             .empty())
+      std::abort();
     for (int t = 0; t < 60 * 60 * 60; ++t) {
       r.step();
       const game::Game& g = *r.a->g;

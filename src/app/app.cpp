@@ -45,9 +45,11 @@ std::string App::Start(const StartOptions& o) {
     return "loading " + romPath + ": " + e;
   }
   romDigest = assets::RomSetDigest(*roms);
+  callerReports_ = o.endWithReplay;
   if (!o.replay.empty()) {
     if (!o.record.empty()) return "--record and --replay cannot be used together";
     if (auto e = loadReplay(o.replay, romDigest, replay); !e.empty()) return e;
+    replayPath_ = o.replay;
     replaying = true;
     replayEnds_ = o.endWithReplay;
   }
@@ -62,8 +64,8 @@ std::string App::Start(const StartOptions& o) {
   if (o.dsw0) g->Dsw0 = *o.dsw0;
   if (o.dsw1) g->Dsw1 = *o.dsw1;
   if (replaying) {
-    g->Dsw0 = replay->dsw0;
-    g->Dsw1 = replay->dsw1;
+    g->Dsw0 = replay->Dsw0();
+    g->Dsw1 = replay->Dsw1();
   }
   g->Boot();
   if (!o.record.empty())
@@ -107,7 +109,7 @@ std::string App::Start(const StartOptions& o) {
   // The shell's additions: the rewind history and a recording's start.
   scratch = std::make_unique<Snapshot>();
   history = std::make_unique<Rewind>();
-  if (replaying && replay->hasStart) Restore(replay->start, *g, synth.get(), sndIRQ, *tr);
+  if (replaying && replay->HasStart()) Restore(replay->Start(), *g, synth.get(), sndIRQ, *tr);
 
   // 17. The window.
   host_.SetWindowTitle("Vantor");

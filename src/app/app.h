@@ -39,6 +39,9 @@
 
 namespace vantor::app {
 
+// Temporary files of saves older than this are swept at start-up.
+constexpr long long kStaleTemporarySeconds = 300;
+
 // Logical screen sizes.
 constexpr platform::Size kPortrait{224, 256};
 constexpr platform::Size kLandscape{384, 216};
@@ -66,7 +69,9 @@ struct StartOptions {
   // --run-ahead=N: replaces options.json's "runAhead" for this run.
   std::optional<int> runAhead;
   // With a replay: end the run after its last tick (the headless runner)
-  // rather than holding the last picture (the window).
+  // rather than holding the last picture (the window). Set, a damaged
+  // replay or a failed recording is also left to the caller to report
+  // (RecordingFailure) instead of a line on stderr.
   bool endWithReplay = false;
   // An extra observer of game events, called after the tracker.
   game::EventFn tap = nullptr;
@@ -200,13 +205,16 @@ class App final : public platform::GameObject {
   std::unique_ptr<Snapshot> scratch;  // the state captured at each tick's start
   std::unique_ptr<Rewind> history;
   std::unique_ptr<Recorder> recorder;
-  std::unique_ptr<Replay> replay;
+  std::unique_ptr<ReplayReader> replay;
   HiScores hiKept;  // the table as last restored or saved
   // The end line of a headless replay: frames played, scores, high score.
   std::string replayLine() const;
   // Starts (path non-empty) or stops a recording. Empty on success.
   std::string beginRecording(const std::string& path, bool fromPowerOn);
   void endRecording();
+  // Why the recording (or the replay played) did not end whole; empty when
+  // it did. The headless runner ends with it.
+  const std::string& RecordingFailure() const { return recordingFailure_; }
 
   Options options;           // "options.json"
   std::string configFolder;  // empty: no settings files
@@ -262,7 +270,7 @@ class App final : public platform::GameObject {
   void toggleRecording();
   platform::Result replayTick();
   static std::string loadReplay(const std::string& path, const assets::Digest& romSet,
-                                std::unique_ptr<Replay>& out);
+                                std::unique_ptr<ReplayReader>& out);
   void applyActions(const ReplayTick& t);
   // Right after every Boot: the kept high scores go into the machine.
   void booted(bool reset);
@@ -273,6 +281,14 @@ class App final : public platform::GameObject {
   bool hiWritable_ = true;  // false while a damaged file could not be moved aside
   bool hold_ = false;     // no frame this tick
   bool replayEnds_ = false;
+  std::string recordingFailure_;
+  std::string replayPath_;
+  bool recordTaken_ = false;
+  bool callerReports_ = false;  // the last exclusive recording name was taken
+  std::string beginRecordingAs(const std::string& path, bool fromPowerOn, Recorder::Create how);
+  // Goes back through the rewind history to the entry of a recording's tick.
+  void rewindTo(std::uint32_t tick);
+  void recordingFailed(const std::string& why);
   bool lastRan_ = false;  // the previous tick ran a frame
   platform::Host& host_;
   std::unique_ptr<PcmReader> reader_;

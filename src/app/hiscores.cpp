@@ -64,4 +64,27 @@ bool ParseHiScores(std::string_view text, HiScores& out) {
   return true;
 }
 
+std::string CheckHiScores(const HiScores& h, std::span<const std::uint8_t> mainRom) {
+  const auto bcd = [](std::uint8_t b) { return (b >> 4) <= 9 && (b & 15) <= 9; };
+  std::array<bool, 256> name{};
+  name[kHiBlank] = true;
+  for (int i = 0; i < kHiLetterCount && kHiLetters + i < static_cast<int>(mainRom.size()); ++i)
+    name[mainRom[kHiLetters + i]] = true;
+  for (int e = 0; e < kHiEntries; ++e)
+    for (int i = 4; i < 7; ++i)
+      if (const std::size_t a = kHiBootTable + e * kHiEntrySize + i; a < mainRom.size()) name[mainRom[a]] = true;
+  for (int e = 0; e < kHiEntries; ++e) {
+    const std::uint8_t* en = h.table.data() + e * kHiEntrySize;
+    const std::string which = "entry " + std::to_string(e + 1);
+    if (en[0] != e) return which + ": rank " + std::to_string(en[0]);
+    for (int i = 1; i < 4; ++i)
+      if (!bcd(en[i])) return which + ": score digits not decimal";
+    for (int i = 4; i < 7; ++i)
+      if (!name[en[i]]) return which + ": initial " + std::to_string(en[i]) + " is not a letter";
+  }
+  for (std::uint8_t b : h.high)
+    if (!bcd(b)) return "high score digits not decimal";
+  return {};
+}
+
 }  // namespace vantor::app

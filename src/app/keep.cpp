@@ -14,7 +14,9 @@ std::string App::hiScoresFile() const {
 }
 
 void App::pokeRAM(std::uint16_t addr, std::span<const std::uint8_t> bytes) {
-  std::copy(bytes.begin(), bytes.end(), g->ram.begin() + (addr - 0xA800));
+  // Only work RAM, and only what fits in it: the bytes may come from a file.
+  if (addr < rec::kWorkRAM || bytes.empty() || bytes.size() > std::size_t{rec::kWorkRAMEnd} - addr) return;
+  std::copy(bytes.begin(), bytes.end(), g->ram.begin() + (addr - rec::kWorkRAM));
   if (recorder && recorder->IsOpen()) {
     std::vector<std::uint8_t> d = {static_cast<std::uint8_t>(addr), static_cast<std::uint8_t>(addr >> 8),
                                    static_cast<std::uint8_t>(bytes.size()),
@@ -48,7 +50,7 @@ void App::booted(bool reset) {
   HiScores h;
   bool got = false;
   const platform::SettingsLoad r = platform::LoadSettings(p, [&](const std::string& text) {
-    return got = ParseHiScores(text, h);
+    return got = ParseHiScores(text, h) && CheckHiScores(h, roms->Main).empty();
   });
   hiWritable_ = r.mayReplace();
   if (!r.notice.empty()) say(r.notice);

@@ -9,7 +9,10 @@
 
 #include "app/app.h"
 #include "app/cmdline.h"
+#include "app/config.h"
 #include "app/fatal.h"
+#include "app/findrom.h"
+#include "headless/paths.h"
 #include "platform/sdl/host.h"
 #include "platform/system.h"
 
@@ -50,6 +53,19 @@ int main(int argc, char** argv) {
   if (cl.version) {
     std::fputs(vantor::app::VersionLine().c_str(), stdout);
     return 0;
+  }
+  if (!cl.record.empty()) {
+    // The recording may not replace the ROM set, a settings file or the
+    // replay shown: the headless runner's check of its outputs.
+    vantor::headless::RunFiles f;
+    f.romset = vantor::app::findROM(args);
+    f.configDir = vantor::app::defaultConfigFolder();
+    if (!cl.replay.empty()) f.inputs.push_back({"--replay", cl.replay});
+    f.outputs.push_back({"--record", cl.record});
+    if (auto e = vantor::headless::CheckOutputs(f); !e.empty()) {
+      std::fprintf(stderr, "vantor: %s\n%s", e.c_str(), vantor::app::Usage());
+      return 2;
+    }
   }
   vantor::platform::sdl::Host host;
   if (auto e = host.Init(); !e.empty()) return stop(host, e);

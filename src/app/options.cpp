@@ -47,7 +47,13 @@ json encode(const OptionField& f, const Options& o) {
 }  // namespace
 
 bool ParseOptions(std::string_view text, Options& out) {
-  json j = json::parse(text, nullptr, false);
+  // Parts deeper than kMaxOptionDepth are left out as they are read (the
+  // parser keeps its own stack, so no depth of input recurses), and so
+  // copying and writing what is kept never nest deeper either.
+  const json::parser_callback_t shallow = [](int depth, json::parse_event_t, json&) {
+    return depth <= kMaxOptionDepth;
+  };
+  json j = json::parse(text, shallow, false);
   if (j.is_discarded() || !j.is_object()) return false;
   Options o;
   for (auto it = j.begin(); it != j.end(); ++it) {
@@ -61,7 +67,8 @@ bool ParseOptions(std::string_view text, Options& out) {
   return true;
 }
 
-std::string EncodeOptions(const Options& o) {
+std::string EncodeOptions(const Options& o, bool* droppedUnknown) {
+  if (droppedUnknown) *droppedUnknown = false;
   json j = o.raw.is_object() ? o.raw : json::object();
   for (const OptionField& f : kOptionFields) {
     for (auto it = j.begin(); it != j.end();) {
@@ -70,7 +77,16 @@ std::string EncodeOptions(const Options& o) {
     }
     j[std::string(f.name)] = encode(f, o);
   }
-  return j.dump(2) + "\n";
+  // What is written must read back: pretty while that fits the read limit,
+  // else compact, else without the members nobody knows.
+  std::string text = j.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  if (text.size() <= platform::kSettingsFileLimit) return text;
+  text = j.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+  if (text.size() <= platform::kSettingsFileLimit) return text;
+  if (droppedUnknown) *droppedUnknown = true;
+  json known = json::object();
+  for (const OptionField& f : kOptionFields) known[std::string(f.name)] = encode(f, o);
+  return known.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 std::string LoadOptions(const std::string& path, Options& o) {

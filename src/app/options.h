@@ -4,7 +4,8 @@
 // those two lines.
 //
 // The file is a JSON object. Names match without regard to ASCII letter
-// case; members nobody knows are kept when the file is rewritten. A file
+// case; members nobody knows are kept when the file is rewritten (down to
+// kMaxOptionDepth levels, and only while the file stays readable). A file
 // that is missing gives the defaults; one that cannot be decoded (not a
 // regular file, over 64 KiB, not a JSON object, a known member of the
 // wrong type) also gives the defaults and is kept as "options.json.bad".
@@ -61,12 +62,19 @@ inline const std::array kOptionFields = {
     OptionField{"runAhead", &Options::runAhead, 0, 4},
 };
 
+// Deepest nesting kept: the object is depth 0, its members' values 1, ...;
+// deeper parts of members nobody knows are left out when the file is read.
+constexpr int kMaxOptionDepth = 8;
+
 // Decodes text over the defaults. False (and out untouched) when the text
 // is not a JSON object or a known member has the wrong type.
 bool ParseOptions(std::string_view text, Options& out);
 // The file's text: raw with every known member written under its name
 // (replacing any spelling of it), two-space indented, ending in a newline.
-std::string EncodeOptions(const Options& o);
+// It always fits the settings read limit: compact when the indented form
+// would not, and without the unknown members (droppedUnknown set) when
+// even that would not.
+std::string EncodeOptions(const Options& o, bool* droppedUnknown = nullptr);
 
 // Loads path into o (defaults when missing or damaged). Returns a notice
 // for the user when a damaged file was set aside, else empty. An empty path

@@ -9,45 +9,72 @@
 #include "app/config.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "version.h"
 
 namespace vantor::app {
 
 using platform::Result;
 
+namespace {
+
+std::string upperText(std::string s) {
+  for (char& c : s) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  return s;
+}
+
+}  // namespace
+
 std::string App::loadReplay(const std::string& path, const assets::Digest& romSet,
-                            std::unique_ptr<Replay>& out) {
-  std::string text;
-  const platform::ReadResult r = platform::ReadRegularFile(path, kMaxReplayBytes, text);
-  if (!r.ok()) return "replay " + path + ": " + (r.error.empty() ? "cannot read it" : r.error);
-  auto rp = std::make_unique<Replay>();
-  const auto* b = reinterpret_cast<const std::uint8_t*>(text.data());
-  if (auto e = DecodeReplay({b, text.size()}, romSet, *rp); !e.empty())
-    return "replay " + path + ": " + e;
+                            std::unique_ptr<ReplayReader>& out) {
+  auto rp = std::make_unique<ReplayReader>();
+  if (auto e = rp->Open(path, romSet); !e.empty()) return "replay " + path + ": " + e;
   out = std::move(rp);
   return {};
 }
 
+// A recording named on the command line replaces a regular file there; one
+// the program names itself (Record) must take a free name.
 std::string App::beginRecording(const std::string& path, bool fromPowerOn) {
-  recorder = std::make_unique<Recorder>();
+  return beginRecordingAs(path, fromPowerOn, Recorder::Create::Replace);
+}
+
+std::string App::beginRecordingAs(const std::string& path, bool fromPowerOn, Recorder::Create how) {
+  recorder = std::make_unique<Recorder>(writer.get());
   const Snapshot* start = nullptr;
   if (!fromPowerOn) {
     // The recording starts from this tick's state with an empty rewind
     // history, as its replay will.
     Capture(*g, synth.get(), sndIRQ, *tr, *scratch);
     start = scratch.get();
-    history->Clear();
   }
-  if (auto e = recorder->Begin(path, romDigest, g->Dsw0, g->Dsw1, start); !e.empty()) {
+  if (auto e = recorder->Begin(path, how, romDigest, g->Dsw0, g->Dsw1, start, "vantor " + std::string(kVersion));
+      !e.empty()) {
+    recordTaken_ = recorder->Taken();
     recorder.reset();
     return "recording " + path + ": " + e;
   }
+  if (!fromPowerOn) history->Clear();
   return {};
+}
+
+void App::recordingFailed(const std::string& why) {
+  const std::string line = "recording " + (recorder ? recorder->Path() : std::string()) + ": " + why;
+  if (recordingFailure_.empty()) recordingFailure_ = line;
+  if (!callerReports_) tell(line);
+  say("RECORDING STOPPED: " + upperText(why));
 }
 
 void App::endRecording() {
   if (!recorder || !recorder->IsOpen()) return;
   const std::string e = recorder->Finish();
-  say(e.empty() ? "RECORDING SAVED" : "RECORDING NOT SAVED");
+  if (e.empty()) {
+    say("RECORDING SAVED");
+    return;
+  }
+  const std::string line = "recording " + recorder->Path() + ": " + e;
+  if (recordingFailure_.empty()) recordingFailure_ = line;
+  if (!callerReports_) tell(line);
+  say("RECORDING NOT SAVED: " + upperText(e));
 }
 
 void App::toggleRecording() {
@@ -68,35 +95,56 @@ void App::toggleRecording() {
   const std::tm tm = platform::LocalTime(now);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-  std::string path = joinPath(dir, std::string(stamp) + ".replay");
-  for (int n = 2; platform::Exists(path) && n < 100; ++n)
-    path = joinPath(dir, std::string(stamp) + "-" + std::to_string(n) + ".replay");
-  say(beginRecording(path, false).empty() ? "RECORDING" : "RECORDING FAILED");
+  // Created exclusively: two programs recording in the same second take
+  // two names.
+  for (int n = 1; n < 100; ++n) {
+    const std::string path =
+        joinPath(dir, std::string(stamp) + (n == 1 ? "" : "-" + std::to_string(n)) + ".replay");
+    recordTaken_ = false;
+    const std::string e = beginRecordingAs(path, false, Recorder::Create::Exclusive);
+    if (e.empty()) {
+      say("RECORDING");
+      return;
+    }
+    if (!recordTaken_) {
+      tell(e);
+      say("RECORDING FAILED");
+      return;
+    }
+  }
+  say("RECORDING FAILED");
 }
 
 void App::applyActions(const ReplayTick& t) {
-  const std::uint8_t* p = replay->actions.data() + t.actions;
-  const std::uint8_t* end = p + t.actionsLen;
-  // DecodeReplay checked every action, so the reads stay inside.
-  while (p < end) {
-    const std::uint8_t kind = *p++;
-    if (kind == rec::Reset) {
-      g->Dsw0 = p[0];
-      g->Dsw1 = p[1];
-      p += 2;
+  // The reader checked every action of the chunk (kinds, lengths, writes
+  // inside work RAM, states that decode); the reads stay inside t.actions.
+  const std::span<const std::uint8_t> a = t.actions;
+  std::size_t i = 0;
+  const auto u16 = [&](std::size_t at) { return static_cast<std::size_t>(a[at] | a[at + 1] << 8); };
+  while (i < a.size()) {
+    const std::uint8_t kind = a[i++];
+    if (kind == rec::Reset && a.size() - i >= 2) {
+      g->Dsw0 = a[i];
+      g->Dsw1 = a[i + 1];
+      i += 2;
       resetMachine();
-    } else if (kind == rec::Write) {
-      const auto addr = static_cast<std::uint16_t>(p[0] | p[1] << 8);
-      const std::size_t n = p[2] | p[3] << 8;
-      pokeRAM(addr, {p + 4, n});
-      p += 4 + n;
-    } else if (kind == rec::Load) {
-      const std::size_t n = p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::size_t>(p[3]) << 24;
-      if (DecodeStateFile({p + 4, n}, romDigest, *scratch).empty())
+    } else if (kind == rec::Write && a.size() - i >= 4) {
+      const auto addr = static_cast<std::uint16_t>(u16(i));
+      const std::size_t n = std::min(u16(i + 2), a.size() - i - 4);
+      pokeRAM(addr, a.subspan(i + 4, n));
+      i += 4 + n;
+    } else if (kind == rec::Load && a.size() - i >= 4) {
+      const std::size_t n = std::min(u16(i) | u16(i + 2) << 16, a.size() - i - 4);
+      if (DecodeStateFile(a.subspan(i + 4, n), romDigest, *scratch).empty())
         Restore(*scratch, *g, synth.get(), sndIRQ, *tr);
-      p += 4 + n;
+      i += 4 + n;
     } else if (kind == rec::Rewound) {
       rewindStep();
+    } else if (kind == rec::RewoundTo && a.size() - i >= 4) {
+      rewindTo(static_cast<std::uint32_t>(u16(i) | u16(i + 2) << 16));
+      i += 4;
+    } else {
+      break;  // never after the reader's checks
     }
   }
 }
@@ -111,13 +159,22 @@ Result App::replayTick() {
   if (acts(Action::FullScreen)) host_.SetFullscreen(!host_.IsFullscreen());
   if (acts(Action::Debug)) debug = !debug;
   if (!hold_) {
-    if (replayAt >= replay->ticks.size()) {
-      if (replayEnds_) return Result::Done();
-      if (!replayEnded) say("REPLAY ENDED");
+    ReplayTick t;
+    const ReplayReader::Step step = replayEnded ? ReplayReader::Step::End : replay->Next(t);
+    if (step != ReplayReader::Step::Tick) {
+      if (!replayEnded && step == ReplayReader::Step::Damaged) {
+        // Every whole chunk before the damage was played.
+        recordingFailure_ = "replay " + replayPath_ + ": " + replay->Error();
+        if (!callerReports_) tell(recordingFailure_);
+        say("REPLAY " + upperText(replay->Error()));
+      } else if (!replayEnded && !replayEnds_) {
+        say("REPLAY ENDED");
+      }
       replayEnded = true;
+      if (replayEnds_) return Result::Done();
       hold_ = true;
     } else {
-      const ReplayTick& t = replay->ticks[replayAt++];
+      ++replayAt;
       applyActions(t);
       g->In0 = t.in0;
       g->In1 = t.in1;

@@ -92,7 +92,7 @@ void Rewind::dropOldestGroup() {
   } while (count_ > 0 && !ring_[first_].key);
 }
 
-void Rewind::Push(const Snapshot& s) {
+void Rewind::Push(const Snapshot& s, std::uint32_t tick) {
   const bool key = count_ == 0 || sinceKey_ + 1 >= kKeyEvery;
   const std::size_t need = key ? sizeof(Snapshot) : kMaxDelta;
   if (count_ == kMaxEntries) dropOldestGroup();
@@ -110,6 +110,7 @@ void Rewind::Push(const Snapshot& s) {
   Entry e;
   e.off = static_cast<std::uint32_t>(off);
   e.key = whole;
+  e.tick = tick;
   if (whole) {
     std::memcpy(arena_.data() + off, &s, sizeof(Snapshot));
     e.len = sizeof(Snapshot);

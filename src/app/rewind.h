@@ -24,13 +24,17 @@ class Rewind {
   Rewind& operator=(const Rewind&) = delete;
 
   void Clear();
-  // Adds s as the newest entry. Allocates nothing.
-  void Push(const Snapshot& s);
+  // Adds s as the newest entry, tagged with the tick it starts (a
+  // recording's tick number, so a replay finds where a rewind landed).
+  // Allocates nothing.
+  void Push(const Snapshot& s, std::uint32_t tick = 0);
   // Drops the newest entry and puts the one before it into out (it becomes
   // the newest). False, and nothing changes, with fewer than two entries.
   bool Back(Snapshot& out);
 
   int Size() const { return count_; }
+  // The tag of the newest entry (0 when empty).
+  std::uint32_t NewestTick() const { return count_ ? ring_[(first_ + count_ - 1) % kMaxEntries].tick : 0; }
   // Bytes the entries take in the arena now, and what the history holds
   // in all: the arena and the entry table as allocated, and the object.
   std::size_t Used() const;
@@ -39,6 +43,7 @@ class Rewind {
  private:
   struct Entry {
     std::uint32_t off = 0, len = 0;
+    std::uint32_t tick = 0;
     bool key = false;
   };
   Entry& at(int i) { return ring_[(first_ + i) % kMaxEntries]; }  // i = 0: oldest

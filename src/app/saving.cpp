@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/app.h"
+#include "app/config.h"
 #include "app/fatal.h"
 #include "app/settings.h"
 #include "platform/files.h"
@@ -45,7 +46,13 @@ void App::openSettings(const StartOptions& o) {
     noSave = e;
     tell("settings will not be saved: " + e);
     say("SETTINGS WILL NOT BE SAVED");
+    return;
   }
+  // A save killed half-way leaves its temporary file; one no save has
+  // touched for five minutes belongs to no running program (saves take
+  // milliseconds), so it goes.
+  for (const char* sub : {"", "states", "hiscores"})
+    platform::SweepTemporaries(*sub ? joinPath(configFolder, sub) : configFolder, kStaleTemporarySeconds);
 }
 
 void App::loaded(const platform::SettingsLoad& r, bool& mayReplace) {
@@ -111,7 +118,14 @@ void App::savePlusFile() {
 void App::saveOptions() {
   const std::string p = configFile("options.json");
   if (p.empty()) return;
-  postSave("OPTIONS.JSON", [folder = configFolder, p, text = EncodeOptions(options)] {
+  bool dropped = false;
+  std::string text = EncodeOptions(options, &dropped);
+  if (dropped) {
+    // Kept, they would make a file too large to read back.
+    options.raw = nlohmann::json::object();
+    say("OPTIONS.JSON: UNKNOWN SETTINGS LEFT OUT");
+  }
+  postSave("OPTIONS.JSON", [folder = configFolder, p, text = std::move(text)] {
     if (auto e = platform::MakeDirs(folder); !e.empty()) return e;
     return platform::WriteFileAtomic(p, text);
   });

@@ -72,20 +72,22 @@ std::string saveDips(const std::string& folder, const std::string& path, std::ui
   return platform::WriteFileAtomic(path, encodeDips(dsw0, dsw1));
 }
 
-bool plusFromText(std::string_view s) {
+// The trimmed text: "plus", "classic" or nothing (the default, plus);
+// anything else is a damaged file.
+bool plusFromText(std::string_view s, bool& on) {
   constexpr std::string_view ws = " \t\n\r\v\f";
   const std::size_t b = s.find_first_not_of(ws);
-  if (b == std::string_view::npos) return true;
+  if (b == std::string_view::npos) return on = true;
   s = s.substr(b, s.find_last_not_of(ws) - b + 1);
-  return s != "classic";
+  if (s != "plus" && s != "classic") return false;
+  on = s == "plus";
+  return true;
 }
 
 bool loadPlus(const std::string& path, platform::SettingsLoad* result) {
   bool on = true;
-  const platform::SettingsLoad r = platform::LoadSettings(path, [&on](const std::string& text) {
-    on = plusFromText(text);
-    return true;
-  });
+  const platform::SettingsLoad r = platform::LoadSettings(
+      path, [&on](const std::string& text) { return plusFromText(text, on); });
   if (result) *result = r;
   return r.damaged ? true : on;
 }

@@ -36,8 +36,9 @@ platform::SettingsLoad loadDips(const std::string& path, std::uint8_t& dsw0, std
 std::string saveDips(const std::string& folder, const std::string& path, std::uint8_t dsw0,
                      std::uint8_t dsw1);
 
-// "plus.txt": false exactly when the trimmed content is "classic"; true
-// when there is no path or no usable file. `result` tells what was found.
+// "plus.txt": "plus" or "classic" (white space around it allowed); true
+// when there is no path, no file or an empty one. A file with anything else
+// is damaged (kept as .bad, the default used). `result` tells what was found.
 bool loadPlus(const std::string& path, platform::SettingsLoad* result = nullptr);
 std::string savePlus(const std::string& folder, const std::string& path, bool on);
 

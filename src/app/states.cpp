@@ -27,7 +27,9 @@ void App::beginTick() {
   // The rewind history gets the state every frame leaves behind.
   if (lastRan_) {
     Capture(*g, synth.get(), sndIRQ, *tr, *scratch);
-    history->Push(*scratch);
+    history->Push(*scratch, recorder && recorder->IsOpen() ? recorder->Ticks()
+                            : replaying                     ? static_cast<std::uint32_t>(replayAt)
+                                                            : 0);
   }
   lastRan_ = false;
   rewinding = false;
@@ -68,7 +70,7 @@ Result App::endTick(bool inGame) {
   }
   if (recorder && recorder->IsOpen())
     if (auto e = recorder->Tick(g->In0, g->In1, g->In2, g->Dsw0, g->Dsw1, !hold_); !e.empty())
-      say("RECORDING STOPPED: " + upper(e));
+      recordingFailed(e);
   return res;
 }
 
@@ -145,7 +147,25 @@ void App::loadQuick() {
 void App::rewindStep() {
   rewinding = true;
   if (history->Back(*scratch)) Restore(*scratch, *g, synth.get(), sndIRQ, *tr);
-  if (recorder && recorder->IsOpen()) recorder->Action(rec::Rewound);
+  // Recorded as the tick it landed on (the oldest kept one when there was
+  // nothing further back), so that its replay goes to the same tick.
+  if (recorder && recorder->IsOpen()) {
+    if (history->Size() == 0) {
+      recorder->Action(rec::Rewound);
+    } else {
+      const std::uint32_t t = history->NewestTick();
+      const std::uint8_t d[4] = {static_cast<std::uint8_t>(t), static_cast<std::uint8_t>(t >> 8),
+                                 static_cast<std::uint8_t>(t >> 16), static_cast<std::uint8_t>(t >> 24)};
+      recorder->Action(rec::RewoundTo, d);
+    }
+  }
+}
+
+void App::rewindTo(std::uint32_t tick) {
+  rewinding = true;
+  bool moved = false;
+  while (history->Size() >= 2 && history->NewestTick() > tick) moved = history->Back(*scratch) || moved;
+  if (moved) Restore(*scratch, *g, synth.get(), sndIRQ, *tr);
 }
 
 }  // namespace vantor::app

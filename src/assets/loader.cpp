@@ -82,7 +82,8 @@ std::string zipError(zip_t* z) {
 }
 
 std::string loadZip(ROMs& out, zip_t* z, const std::string& label) {
-  // Index members by base name; a later member with the same name wins.
+  // Index members by base name. Two members of one name (in one folder or
+  // in two) leave no way to tell which is meant: the archive is refused.
   zip_int64_t found[kFileCount];
   for (auto& f : found) f = -1;
   const zip_int64_t count = zip_get_num_entries(z, 0);
@@ -91,7 +92,12 @@ std::string loadZip(ROMs& out, zip_t* z, const std::string& label) {
     if (name == nullptr) continue;
     const std::string_view base = baseName(name);
     for (std::size_t k = 0; k < kFileCount; ++k) {
-      if (base == kFiles[k].name) found[k] = i;
+      if (base != kFiles[k].name) continue;
+      if (found[k] >= 0)
+        return label + ": two members named \"" + std::string(kFiles[k].name) + "\" (\"" +
+               zip_get_name(z, static_cast<zip_uint64_t>(found[k]), ZIP_FL_ENC_RAW) + "\" and \"" + name +
+               "\")";
+      found[k] = i;
     }
   }
   for (std::size_t k = 0; k < kFileCount; ++k) {

@@ -112,6 +112,10 @@ std::string Run(const Options& o) {
     if (auto e = events.Commit(); !e.empty()) return e;
   if (wav.IsOpen())
     if (auto e = wav.Commit(); !e.empty()) return e;
+  // A recording that could not be written, or a replay that stopped at
+  // damage after playing its whole chunks: the outputs are in place, and
+  // the run still fails.
+  if (stop.empty()) stop = a->RecordingFailure();
   return stop;
 }
 

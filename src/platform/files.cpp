@@ -7,7 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <cerrno>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -255,6 +258,130 @@ std::string AtomicWriter::Commit() {
     ::close(dir);
   }
   return {};
+}
+
+ReadResult FileReader::Open(const std::string& path, std::uint64_t limit) {
+  Close();
+  ReadResult r;
+  const int fd = openRead(path);
+  if (fd < 0) {
+    const int err = errno;
+    r.state = err == ENOENT || err == ENOTDIR ? ReadState::Missing
+              : err == ENXIO                  ? ReadState::NotRegular
+                                              : ReadState::Failed;
+    r.error = r.state == ReadState::NotRegular ? path + ": not a regular file" : sysError("open", path, err);
+    return r;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    r.state = ReadState::Failed;
+    r.error = sysError("stat", path, errno);
+    ::close(fd);
+    return r;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    r.state = ReadState::NotRegular;
+    r.error = path + ": not a regular file";
+    return r;
+  }
+  r.size = static_cast<std::uint64_t>(st.st_size);
+  if (r.size > limit) {
+    ::close(fd);
+    r.state = ReadState::TooLarge;
+    r.error = path + ": larger than " + std::to_string(limit) + " bytes";
+    return r;
+  }
+  h_ = fd;
+  path_ = path;
+  size_ = r.size;
+  return r;
+}
+
+long long FileReader::Read(std::span<unsigned char> buf, std::string& error) {
+  if (h_ < 0) {
+    error = "read " + path_ + ": not open";
+    return -1;
+  }
+  while (true) {
+    const ssize_t k = ::read(static_cast<int>(h_), buf.data(), buf.size());
+    if (k >= 0) return k;
+    if (errno == EAGAIN) return 0;  // a regular file never blocks; taken as its end
+    if (errno != EINTR) {
+      error = sysError("read", path_, errno);
+      return -1;
+    }
+  }
+}
+
+void FileReader::Close() {
+  if (h_ < 0) return;
+  ::close(static_cast<int>(h_));
+  h_ = -1;
+}
+
+std::string AppendFile::Open(const std::string& path, Create how) {
+  Close();
+  taken_ = false;
+  path_ = path;
+  // O_NONBLOCK: a FIFO without a reader, or a device, must not stall the
+  // open; they are refused just after.
+  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  if (how == Create::Exclusive) flags |= O_EXCL;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    taken_ = errno == EEXIST;
+    return errno == ENXIO || errno == EISDIR ? path + ": not a regular file" : sysError("create", path, errno);
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return path + ": not a regular file";
+  }
+  if (how == Create::Replace && ::ftruncate(fd, 0) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return sysError("write", path, err);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  h_ = fd;
+  return {};
+}
+
+std::string AppendFile::Append(std::span<const unsigned char> data) {
+  if (h_ < 0) return "write " + path_ + ": not open";
+  if (!writeAll(static_cast<int>(h_), data.data(), data.size())) return sysError("write", path_, errno);
+  return {};
+}
+
+std::string AppendFile::Close() {
+  if (h_ < 0) return {};
+  const int fd = static_cast<int>(h_);
+  h_ = -1;
+  std::string err;
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) err = sysError("write", path_, errno);
+  if (::close(fd) != 0 && err.empty()) err = sysError("write", path_, errno);
+  return err;
+}
+
+int SweepTemporaries(const std::string& dir, long long minAgeSeconds) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return 0;
+  int removed = 0;
+  const std::time_t now = std::time(nullptr);
+  while (const dirent* e = ::readdir(d)) {
+    if (!IsTemporaryName(e->d_name)) continue;
+    const std::string p = dir + "/" + e->d_name;
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (now - st.st_mtime < minAgeSeconds) continue;
+    if (::unlink(p.c_str()) == 0) ++removed;
+  }
+  ::closedir(d);
+  return removed;
 }
 
 std::string FileLock::Lock(const std::string& lockPath) {

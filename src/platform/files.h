@@ -104,6 +104,65 @@ class AtomicWriter {
   std::string err_;     // the first write error
 };
 
+// A regular file read in pieces from the start (a recording played as it
+// goes, so that its size never sits in memory): opened without blocking,
+// refused unless it is a regular file of at most `limit` bytes.
+class FileReader {
+ public:
+  FileReader() = default;
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+  ~FileReader() { Close(); }
+
+  ReadResult Open(const std::string& path, std::uint64_t limit);
+  // Fills buf with up to buf.size() bytes; how many (0 at the end), or -1
+  // with error set (naming the path).
+  long long Read(std::span<unsigned char> buf, std::string& error);
+  std::uint64_t Size() const { return size_; }
+  void Close();
+
+ private:
+  std::intptr_t h_ = -1;  // a descriptor, or a HANDLE on Windows
+  std::string path_;
+  std::uint64_t size_ = 0;
+};
+
+// A new file written in pieces as they come (a recording): each Append
+// writes and hands the bytes to the system, so a crash loses only what was
+// not yet appended. Only a regular file is written; a FIFO, a device or a
+// folder is refused without blocking.
+class AppendFile {
+ public:
+  enum class Create {
+    Exclusive,  // the name must be free: Taken() tells when it was not
+    Replace,    // a regular file there is emptied and written anew
+  };
+  AppendFile() = default;
+  AppendFile(const AppendFile&) = delete;
+  AppendFile& operator=(const AppendFile&) = delete;
+  ~AppendFile() { Close(); }
+
+  std::string Open(const std::string& path, Create how);
+  // The last Exclusive Open failed because something has that name.
+  bool Taken() const { return taken_; }
+  bool IsOpen() const { return h_ != -1; }
+  std::string Append(std::span<const unsigned char> data);
+  // Flushes to the disk and closes. Empty on success.
+  std::string Close();
+
+ private:
+  std::intptr_t h_ = -1;
+  std::string path_;
+  bool taken_ = false;
+};
+
+// Removes the temporary files a save killed half-way left in dir: names
+// "NAME.tmpXXXXXX" (six letters or digits, as AtomicWriter makes them) of
+// regular files not changed for `minAgeSeconds`. Returns how many went.
+int SweepTemporaries(const std::string& dir, long long minAgeSeconds);
+// True for a name of that pattern.
+bool IsTemporaryName(std::string_view name);
+
 // An advisory lock held on a lock file from Lock until Unlock or
 // destruction. Other programs taking the same lock wait meanwhile.
 class FileLock {

@@ -10,6 +10,35 @@
 
 namespace vantor::platform {
 
+bool IsTemporaryName(std::string_view name) {
+  const std::size_t at = name.rfind(".tmp");
+  if (at == std::string_view::npos || at == 0) return false;
+  const std::string_view tail = name.substr(at + 4);
+  const auto alnum = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  };
+  // POSIX: six letters or digits (mkstemp).
+  if (tail.size() == 6) {
+    bool all = true;
+    for (char c : tail) all = all && alnum(c);
+    if (all) return true;
+  }
+  // Windows: process id, counter and clock, as digits joined by '-'.
+  int groups = 0;
+  std::size_t digits = 0;
+  for (char c : tail) {
+    if (c >= '0' && c <= '9') {
+      ++digits;
+    } else if (c == '-' && digits > 0) {
+      ++groups;
+      digits = 0;
+    } else {
+      return false;
+    }
+  }
+  return digits > 0 && groups == 2;
+}
+
 void ReadBounded(const std::string& path, std::size_t limit, ReadResult& r, std::string& out,
                  const std::function<long long(char* buf, std::size_t n, std::string& error)>& chunk) {
   const auto tooLarge = [&] {

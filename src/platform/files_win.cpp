@@ -264,6 +264,144 @@ std::string AtomicWriter::Commit() {
   return {};
 }
 
+ReadResult FileReader::Open(const std::string& path, std::uint64_t limit) {
+  Close();
+  ReadResult r;
+  std::wstring w;
+  if (!Widen(path, w)) {
+    r.state = ReadState::Failed;
+    r.error = badName(path);
+    return r;
+  }
+  const DWORD attr = GetFileAttributesW(w.c_str());
+  if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY)) {
+    r.state = ReadState::NotRegular;
+    r.error = path + ": not a regular file";
+    return r;
+  }
+  HANDLE h = CreateFileW(w.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD e = GetLastError();
+    r.state = missingCode(e) ? ReadState::Missing : ReadState::Failed;
+    r.error = winError("open", path, e);
+    return r;
+  }
+  LARGE_INTEGER size{};
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    CloseHandle(h);
+    r.state = ReadState::NotRegular;
+    r.error = path + ": not a regular file";
+    return r;
+  }
+  if (!GetFileSizeEx(h, &size)) {
+    r.state = ReadState::Failed;
+    r.error = winError("stat", path, GetLastError());
+    CloseHandle(h);
+    return r;
+  }
+  r.size = static_cast<std::uint64_t>(size.QuadPart);
+  if (r.size > limit) {
+    CloseHandle(h);
+    r.state = ReadState::TooLarge;
+    r.error = path + ": larger than " + std::to_string(limit) + " bytes";
+    return r;
+  }
+  h_ = reinterpret_cast<std::intptr_t>(h);
+  path_ = path;
+  size_ = r.size;
+  return r;
+}
+
+long long FileReader::Read(std::span<unsigned char> buf, std::string& error) {
+  if (h_ == -1) {
+    error = "read " + path_ + ": not open";
+    return -1;
+  }
+  DWORD got = 0;
+  const DWORD n = buf.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(buf.size());
+  if (!::ReadFile(reinterpret_cast<HANDLE>(h_), buf.data(), n, &got, nullptr)) {
+    error = winError("read", path_, GetLastError());
+    return -1;
+  }
+  return got;
+}
+
+void FileReader::Close() {
+  if (h_ == -1) return;
+  CloseHandle(reinterpret_cast<HANDLE>(h_));
+  h_ = -1;
+}
+
+std::string AppendFile::Open(const std::string& path, Create how) {
+  Close();
+  taken_ = false;
+  path_ = path;
+  std::wstring w;
+  if (!Widen(path, w)) return badName(path);
+  std::string kindError;
+  const PathKind kind = KindOf(path, kindError);
+  if (kind == PathKind::Folder || kind == PathKind::Other) return path + ": not a regular file";
+  HANDLE h = CreateFileW(w.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                         how == Create::Exclusive ? CREATE_NEW : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD e = GetLastError();
+    taken_ = e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS;
+    return winError("create", path, e);
+  }
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    CloseHandle(h);
+    return path + ": not a regular file";
+  }
+  h_ = reinterpret_cast<std::intptr_t>(h);
+  return {};
+}
+
+std::string AppendFile::Append(std::span<const unsigned char> data) {
+  if (h_ == -1) return "write " + path_ + ": not open";
+  if (!writeAll(reinterpret_cast<HANDLE>(h_), data.data(), data.size(), nullptr))
+    return winError("write", path_, GetLastError());
+  return {};
+}
+
+std::string AppendFile::Close() {
+  if (h_ == -1) return {};
+  const HANDLE h = reinterpret_cast<HANDLE>(h_);
+  h_ = -1;
+  std::string err;
+  if (!FlushFileBuffers(h)) err = winError("write", path_, GetLastError());
+  if (!CloseHandle(h) && err.empty()) err = winError("write", path_, GetLastError());
+  return err;
+}
+
+int SweepTemporaries(const std::string& dir, long long minAgeSeconds) {
+  std::wstring w;
+  if (!Widen(dir + "\\*", w)) return 0;
+  WIN32_FIND_DATAW fd;
+  HANDLE f = FindFirstFileW(w.c_str(), &fd);
+  if (f == INVALID_HANDLE_VALUE) return 0;
+  FILETIME nowFt;
+  GetSystemTimeAsFileTime(&nowFt);
+  const auto ticks = [](const FILETIME& t) {
+    return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  int removed = 0;
+  do {
+    if (fd.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
+    const std::string name = Narrow(fd.cFileName);
+    if (!IsTemporaryName(name)) continue;
+    const unsigned long long age = ticks(nowFt) - ticks(fd.ftLastWriteTime);
+    if (static_cast<long long>(age / 10000000ull) < minAgeSeconds) continue;
+    // A temporary a live program still writes is open without sharing:
+    // the delete fails and it stays.
+    const std::wstring p = std::wstring(w.begin(), w.end() - 1) + fd.cFileName;
+    if (DeleteFileW(p.c_str())) ++removed;
+  } while (FindNextFileW(f, &fd));
+  FindClose(f);
+  return removed;
+}
+
 std::string FileLock::Lock(const std::string& lockPath) {
   Unlock();
   std::wstring w;

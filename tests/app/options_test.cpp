@@ -65,6 +65,51 @@ TEST(Options, RewriteKeepsUnknownMembersAndReplacesAnySpelling) {
   EXPECT_FALSE(o.pauseOnFocusLoss);
 }
 
+// Files of the report: deep nesting is cut at kMaxOptionDepth as it is
+// read (no recursion over the input), and what a save writes always reads
+// back at the next start.
+TEST(Options, DeepOrLargeUnknownMembersNeverCrashAndAlwaysReadBack) {
+  struct Case {
+    const char* file;
+    bool unknownKept;  // "later" is still in the file written
+    const char* notice;
+  } cases[] = {
+      {"options-deep.json", true, ""},
+      {"options-pretty-too-large.json", true, ""},
+      {"options-compact-too-large.json", false, "OPTIONS.JSON: UNKNOWN SETTINGS LEFT OUT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string text;
+    ASSERT_TRUE(platform::ReadFile(std::string(VANTOR_SOURCE_DIR "/tests/fixtures/hostile/") + c.file, text));
+    ASSERT_LE(text.size(), platform::kSettingsFileLimit);
+    Rig rig;
+    rig.file("options.json", text);
+    ASSERT_EQ(rig.start(), "");
+    EXPECT_FALSE(rig.a->options.keepHighScores);
+    EXPECT_FALSE(fs::exists(rig.cfg + "/options.json.bad"));
+    rig.a->noticeMsg.clear();
+    rig.a->options.volume = 40;
+    rig.a->saveOptions();
+    EXPECT_EQ(rig.a->noticeMsg, c.notice);
+    rig.a->writer->Drain();
+    const std::string written = rig.read("options.json");
+    EXPECT_LE(written.size(), platform::kSettingsFileLimit);
+    Options back;
+    ASSERT_TRUE(ParseOptions(written, back));
+    EXPECT_FALSE(back.keepHighScores);
+    EXPECT_EQ(back.volume, 40);
+    EXPECT_EQ(back.raw.contains("later"), c.unknownKept);
+    // Nothing deeper than the limit is kept.
+    std::size_t depth = 0, most = 0;
+    for (char ch : written) {
+      if (ch == '[' || ch == '{') most = std::max(most, ++depth);
+      if (ch == ']' || ch == '}') --depth;
+    }
+    EXPECT_LE(most, static_cast<std::size_t>(kMaxOptionDepth) + 1);
+  }
+}
+
 TEST(Options, HostileFilesAreSetAsideWithoutBlocking) {
   {
     Rig rig;  // a FIFO nobody writes to

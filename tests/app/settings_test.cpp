@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "app/cmdline.h"
@@ -59,19 +60,31 @@ TEST(Settings, SwitchesReadFromDipsJsonReachBoot) {
 TEST(Settings, PlusTxtVariants) {
   struct Case {
     const char* text;
-    bool plus;
+    bool plus, bad;
   } cases[] = {
-      {nullptr, true},   {"plus\n", true},         {"classic\n", false},
-      {" \n\tclassic \r\n\n", false}, {"Classic\n", true}, {"", true},
-      {"classic plus", true},
+      {nullptr, true, false},        {"plus\n", true, false},       {"classic\n", false, false},
+      {" \n\tclassic \r\n\n", false, false}, {"", true, false},  {" \n", true, false},
+      // Unknown words: the default, and the file kept as .bad with a notice.
+      {"Classic\n", true, true},    {"classic plus", true, true},  {"clasic\n", true, true},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.text ? c.text : "(none)");
     Rig rig;
     if (c.text) rig.file("plus.txt", c.text);
     ASSERT_EQ(rig.start(), "");
-    EXPECT_EQ(rig.a->plus, c.plus) << (c.text ? c.text : "(none)");
+    EXPECT_EQ(rig.a->plus, c.plus);
     EXPECT_TRUE(rig.a->landscape);
+    EXPECT_EQ(std::filesystem::exists(rig.cfg + "/plus.txt.bad"), c.bad);
+    if (c.bad) EXPECT_EQ(rig.read("plus.txt.bad"), c.text);
   }
+  // The file of the report.
+  Rig rig;
+  std::string text;
+  ASSERT_TRUE(platform::ReadFile(VANTOR_SOURCE_DIR "/tests/fixtures/hostile/plus-unknown-word.txt", text));
+  rig.file("plus.txt", text);
+  ASSERT_EQ(rig.start(), "");
+  EXPECT_TRUE(rig.a->plus);
+  EXPECT_EQ(rig.read("plus.txt.bad"), text);
 }
 
 TEST(Settings, PTwiceShowsBothNoticesAndLeavesPlusInTheFile) {
@@ -323,6 +336,45 @@ TEST(ConfigFolder, ComputedFromTheEnvironment) {
   }
   oldX ? ::setenv("XDG_CONFIG_HOME", sx.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
   oldH ? ::setenv("HOME", sh.c_str(), 1) : ::unsetenv("HOME");
+}
+
+}  // namespace
+}  // namespace vantor::app
+
+namespace vantor::app {
+namespace {
+
+// What a SIGKILL during a save leaves: NAME.tmpXXXXXX beside the file. At
+// start-up the old ones of our own pattern go; a fresh one (a save of
+// another program running now) and every other name stay.
+TEST(Settings, StaleSaveTemporariesAreSweptAtStartUp) {
+  Rig rig;
+  platform::MakeDirs(rig.cfg + "/states");
+  platform::MakeDirs(rig.cfg + "/hiscores");
+  const auto make = [&](const std::string& name, long long age) {
+    const std::string p = rig.cfg + "/" + name;
+    platform::WriteFileAtomic(p, "x");
+    const std::time_t t = std::time(nullptr) - age;
+    const struct timespec ts[2] = {{t, 0}, {t, 0}};
+    ::utimensat(AT_FDCWD, p.c_str(), ts, 0);
+  };
+  struct Case {
+    std::string name;
+    long long age;
+    bool stays;
+  } cases[] = {
+      {"stats.json.tmpA1b2C3", 3600, false},
+      {"states/0123456789abcdef.state.tmpZZ9zz9", 900, false},
+      {"hiscores/0123456789abcdef.json.tmp4000-7-123", 900, false},  // the Windows form
+      {"options.json.tmpQwErTy", 10, true},                          // a save going on now
+      {"notes.tmpABCDEFG", 3600, true},                              // seven letters: not ours
+      {"notes.tmpAB-CDE", 3600, true},
+      {"my.tmp", 3600, true},
+      {"stats.json.bad", 3600, true},
+  };
+  for (const Case& c : cases) make(c.name, c.age);
+  ASSERT_EQ(rig.start(), "");
+  for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(rig.cfg + "/" + c.name), c.stays) << c.name;
 }
 
 }  // namespace

@@ -80,20 +80,26 @@ TEST(Loader, ZipWithMembersInASubfolderLoads) {
   expectMarked(r);
 }
 
-TEST(Loader, LaterDuplicateMemberWins) {
+// Two members of one base name, in one folder or two, leave no way to
+// tell which is meant: the archive is refused with the member's name.
+TEST(Loader, AmbiguousArchivesAreRefused) {
   const std::string dir = testing::tempDir("dup");
   auto files = testing::romFiles(marked().roms);
   std::vector<std::uint8_t> other(8192, 0xEE);
-  files.insert(files.begin(), {"old/rv1", other});
-  auto later = files;
-  later.push_back({"new/rv1", other});
-  writeZip(dir + "/a.zip", files);
-  writeZip(dir + "/b.zip", later);
+  auto twoFolders = files;
+  twoFolders.push_back({"new/rv1", other});
+  auto sameName = files;
+  sameName.insert(sameName.begin() + 4, {"x/y/ravlin.b4", std::vector<std::uint8_t>(32, 1)});
+  writeZip(dir + "/a.zip", twoFolders);
+  writeZip(dir + "/b.zip", sameName);
   ROMs r;
-  EXPECT_EQ(Load(dir + "/a.zip", r), "");
-  EXPECT_EQ(r.Main[0], 0x11);
-  EXPECT_EQ(Load(dir + "/b.zip", r), "");
-  EXPECT_EQ(r.Main[0], 0xEE);
+  EXPECT_EQ(Load(dir + "/a.zip", r), dir + "/a.zip: two members named \"rv1\" (\"rv1\" and \"new/rv1\")");
+  EXPECT_EQ(Load(dir + "/b.zip", r),
+            dir + "/b.zip: two members named \"ravlin.b4\" (\"x/y/ravlin.b4\" and \"ravlin.b4\")");
+  // The fixture kept from the report: rv1 at the top and in a folder.
+  const std::string kept = VANTOR_SOURCE_DIR "/tests/fixtures/hostile/two-rv1.zip";
+  EXPECT_NE(Load(kept, r).find("two members named \"rv1\" (\"rv1\" and \"extra/rv1\")"), std::string::npos)
+      << Load(kept, r);
 }
 
 TEST(Loader, ZipErrors) {

@@ -1,5 +1,6 @@
-// Fuzz target: the recording decoder. Whatever it accepts must hold only
-// action ranges inside its action bytes, each a whole action. With
+// Fuzz target: the recording reader. Every tick it hands out must hold only
+// whole actions of known kinds, each write inside work RAM, however the
+// file ends; the chunk it holds never passes what 600 ticks can hold. With
 // VANTOR_SEED_OUT set the program writes a valid recording there (resets,
 // memory writes, a state load, rewinds, paused ticks) and ends.
 #include <cstddef>
@@ -18,7 +19,8 @@ namespace {
 void writeSeed(const char* path) {
   using namespace vantor::app;
   Recorder r;
-  if (!r.Begin(path, fuzzDigest(), 0xFF, 0x4B, nullptr).empty()) std::abort();
+  if (!r.Begin(path, Recorder::Create::Replace, fuzzDigest(), 0xFF, 0x4B, nullptr, "fuzz seed").empty())
+    std::abort();
   const auto state = EncodeStateFile(Snapshot{}, fuzzDigest());
   std::vector<std::uint8_t> load;
   for (int i = 0; i < 4; ++i) load.push_back(static_cast<std::uint8_t>(state.size() >> (8 * i)));
@@ -29,7 +31,11 @@ void writeSeed(const char* path) {
     if (t == 0) r.Action(rec::Write, write);
     if (t == 100) r.Action(rec::Reset, reset);
     if (t == 200) r.Action(rec::Load, load);
-    if (t >= 300 && t < 310) r.Action(rec::Rewound);
+    if (t >= 300 && t < 305) r.Action(rec::Rewound);
+    if (t >= 305 && t < 310) {
+      const std::uint8_t to[] = {static_cast<std::uint8_t>(290 - t), 0, 0, 0};
+      r.Action(rec::RewoundTo, to);
+    }
     const bool frame = !(t >= 300 && t < 320);
     r.Tick(static_cast<std::uint8_t>(0xFF - (t / 60 % 2)), static_cast<std::uint8_t>(0xFF ^ (t % 32)),
            0xFF, 0xFF, 0x4B, frame);
@@ -49,24 +55,34 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vantor::app;
-  auto rp = std::make_unique<Replay>();
-  if (!DecodeReplay({data, size}, fuzzDigest(), *rp).empty()) return 0;
-  for (const ReplayTick& t : rp->ticks) {
-    if (t.actions > rp->actions.size() || t.actionsLen > rp->actions.size() - t.actions) std::abort();
+  auto rp = std::make_unique<ReplayReader>();
+  if (!rp->OpenBytes({data, size}, fuzzDigest()).empty()) return 0;
+  ReplayTick t;
+  while (rp->Next(t) == ReplayReader::Step::Tick) {
     // Walk the actions as the application does.
-    std::size_t i = t.actions;
-    const std::size_t end = t.actions + t.actionsLen;
-    while (i < end) {
-      const std::uint8_t k = rp->actions[i++];
+    const auto& a = t.actions;
+    std::size_t i = 0;
+    const auto u16 = [&](std::size_t at) { return static_cast<std::size_t>(a[at] | a[at + 1] << 8); };
+    while (i < a.size()) {
+      const std::uint8_t k = a[i++];
       std::size_t n = 0;
-      if (k == rec::Reset) n = 2;
-      else if (k == rec::Write) n = 4 + (rp->actions[i + 2] | rp->actions[i + 3] << 8);
-      else if (k == rec::Load)
-        n = 4 + (rp->actions[i] | rp->actions[i + 1] << 8 | rp->actions[i + 2] << 16 |
-                 static_cast<std::size_t>(rp->actions[i + 3]) << 24);
-      else if (k != rec::Rewound) std::abort();
+      if (k == rec::Reset) {
+        n = 2;
+      } else if (k == rec::Write) {
+        if (a.size() - i < 4) std::abort();
+        const std::size_t addr = u16(i), len = u16(i + 2);
+        if (len == 0 || addr < rec::kWorkRAM || addr + len > rec::kWorkRAMEnd) std::abort();
+        n = 4 + len;
+      } else if (k == rec::Load) {
+        if (a.size() - i < 4) std::abort();
+        n = 4 + (u16(i) | u16(i + 2) << 16);
+      } else if (k == rec::RewoundTo) {
+        n = 4;
+      } else if (k != rec::Rewound) {
+        std::abort();
+      }
+      if (n > a.size() - i) std::abort();
       i += n;
-      if (i > end) std::abort();
     }
   }
   return 0;

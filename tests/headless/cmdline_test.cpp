@@ -120,6 +120,67 @@ TEST(HeadlessOptions, OutputsMayNotNameTheInputsEachOtherOrAFolder) {
   }
 }
 
+// The files of --config-dir are the program's own: no output replaces one.
+TEST(HeadlessOptions, OutputsMayNotNameASettingsFile) {
+  const std::string d = testing::tempDir("cfgout");
+  const std::string zip = d + "/ravlin.zip";
+  testing::RomFixture().writeZip(zip);
+  const std::string cfg = d + "/cfg";
+  platform::MakeDirs(cfg + "/states");
+  ASSERT_EQ(::symlink(cfg.c_str(), (d + "/cfglink").c_str()), 0);
+  const std::string is = "\" is ";
+  struct Case {
+    std::string out, error;  // empty: accepted
+  } cases[] = {
+      {"--trace=" + cfg + "/stats.json", "--trace \"" + cfg + "/stats.json" + is + "stats.json of the settings folder"},
+      {"--wav=" + cfg + "/dips.json", "--wav \"" + cfg + "/dips.json" + is + "dips.json of the settings folder"},
+      {"--events=" + d + "/cfglink/options.json",
+       "--events \"" + d + "/cfglink/options.json" + is + "options.json of the settings folder"},
+      {"--record=" + cfg + "/plus.txt", "--record \"" + cfg + "/plus.txt" + is + "plus.txt of the settings folder"},
+      {"--trace=" + cfg + "/settings.lock",
+       "--trace \"" + cfg + "/settings.lock" + is + "settings.lock of the settings folder"},
+      {"--screenshot=1:" + cfg + "/states/x.png",
+       "--screenshot \"" + cfg + "/states/x.png" + is + "states/ of the settings folder"},
+      {"--record=" + cfg + "/replays/new/a.replay",
+       "--record \"" + cfg + "/replays/new/a.replay" + is + "replays/ of the settings folder"},
+      {"--trace=" + cfg + "/hiscores", "--trace \"" + cfg + "/hiscores" + is + "hiscores/ of the settings folder"},
+      // Other files of the folder, and the same names elsewhere, are fine.
+      {"--trace=" + cfg + "/trace.bin", ""},
+      {"--trace=" + d + "/stats.json", ""},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    ASSERT_EQ(ParseOptions({zip, "--frames=5", "--config-dir=" + cfg, c.out}, o), "");
+    EXPECT_EQ(CheckOutputPaths(o), c.error) << c.out;
+  }
+}
+
+// The window program's --record takes the same check, before any window
+// opens: the ROM set and the statistics stay as they were.
+TEST(WindowProgram, RecordMayNotReplaceTheROMSetOrASettingsFile) {
+  const std::string vantor = std::string(VANTOR_BINARY_DIR) + "/vantor";
+  ASSERT_EQ(::access(vantor.c_str(), X_OK), 0) << "the window program is a product of the default build";
+  const std::string d = testing::tempDir("winrec");
+  const std::string zip = d + "/ravlin.zip";
+  testing::RomFixture().writeZip(zip);
+  const std::string stats = d + "/xdg/vantor/stats.json";
+  platform::MakeDirs(d + "/xdg/vantor");
+  platform::WriteFileAtomic(stats, "{}");
+  const std::string before = fileBytes(zip);
+  for (const auto& [target, why] : {std::pair{zip, "is the ROM set"}, std::pair{stats, "is stats.json of the settings folder"}}) {
+    const std::string errFile = d + "/err.txt";
+    const std::string cmd = "env XDG_CONFIG_HOME=" + d + "/xdg HOME=" + d + " " + vantor + " " + zip +
+                            " --record=" + target + " >/dev/null 2>" + errFile;
+    const int st = std::system(cmd.c_str());
+    std::string err;
+    platform::ReadFile(errFile, err);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 2) << err;
+    EXPECT_EQ(err.rfind("vantor: --record \"" + target + "\" " + why + "\n", 0), 0u) << err;
+  }
+  EXPECT_EQ(fileBytes(zip), before);
+  EXPECT_EQ(fileBytes(stats), "{}");
+}
+
 TEST(HeadlessProgram, RefusesBadOutputsBeforeTouchingAnything) {
   const std::string d = testing::tempDir("cmdline");
   testing::RomFixture().writeZip(d + "/ravlin.zip");

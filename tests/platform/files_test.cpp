@@ -69,6 +69,74 @@ TEST(BoundedRead, RefusesWhatIsNotASmallRegularFile) {
   EXPECT_FALSE(ReadFile(dir + "/fifo", out)) << "the unbounded reader refuses FIFOs too";
 }
 
+TEST(FileReader, ReadsARegularFileInPiecesAndRefusesTheRest) {
+  const std::string dir = testing::tempDir("reader");
+  ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
+  put(dir + "/f", "abcdefghij");
+  fs::create_directory(dir + "/folder");
+  struct Case {
+    std::string path;
+    std::uint64_t limit;
+    ReadState want;
+  } cases[] = {
+      {dir + "/fifo", 100, ReadState::NotRegular},  // opened without blocking
+      {dir + "/folder", 100, ReadState::NotRegular},
+      {"/dev/zero", 100, ReadState::NotRegular},
+      {dir + "/f", 9, ReadState::TooLarge},
+      {dir + "/missing", 100, ReadState::Missing},
+  };
+  for (const Case& c : cases) {
+    FileReader r;
+    EXPECT_EQ(r.Open(c.path, c.limit).state, c.want) << c.path;
+  }
+  FileReader r;
+  ASSERT_TRUE(r.Open(dir + "/f", 10).ok());
+  EXPECT_EQ(r.Size(), 10u);
+  unsigned char buf[4];
+  std::string got, err;
+  for (long long n; (n = r.Read(buf, err)) > 0;) got.append(reinterpret_cast<char*>(buf), n);
+  EXPECT_EQ(got, "abcdefghij");
+  EXPECT_EQ(err, "");
+}
+
+TEST(AppendFile, CreatesExclusivelyOrReplacesOnlyARegularFile) {
+  const std::string dir = testing::tempDir("append");
+  ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
+  put(dir + "/old", "old text");
+  const unsigned char a[] = {'1', '2'}, b[] = {'3'};
+  {
+    AppendFile f;
+    EXPECT_NE(f.Open(dir + "/old", AppendFile::Create::Exclusive), "");
+    EXPECT_TRUE(f.Taken());
+    EXPECT_EQ(slurp(dir + "/old"), "old text");
+    ASSERT_EQ(f.Open(dir + "/new", AppendFile::Create::Exclusive), "");
+    EXPECT_FALSE(f.Taken());
+    EXPECT_EQ(f.Append(a), "");
+    EXPECT_EQ(f.Append(b), "");
+    EXPECT_EQ(slurp(dir + "/new"), "123") << "each piece is with the system at once";
+    EXPECT_EQ(f.Close(), "");
+  }
+  {
+    AppendFile f;
+    ASSERT_EQ(f.Open(dir + "/old", AppendFile::Create::Replace), "");
+    EXPECT_EQ(f.Append(b), "");
+    EXPECT_EQ(f.Close(), "");
+    EXPECT_EQ(slurp(dir + "/old"), "3");
+  }
+  for (const std::string p : {dir + "/fifo", std::string("/dev/null"), dir}) {
+    AppendFile f;
+    EXPECT_EQ(f.Open(p, AppendFile::Create::Replace), p + ": not a regular file") << p;
+    EXPECT_FALSE(f.IsOpen());
+  }
+  {
+    // A full disk: the append says so, naming the file.
+    AppendFile f;
+    ASSERT_EQ(f.Open(dir + "/full", AppendFile::Create::Exclusive), "");
+    testing::FileSizeLimit full(1);
+    EXPECT_EQ(f.Append(a), "write " + dir + "/full: File too large");
+  }
+}
+
 TEST(AtomicWrite, FollowsSymlinksAndKeepsModes) {
   const std::string dir = testing::tempDir("atomic");
   fs::create_directory(dir + "/real");

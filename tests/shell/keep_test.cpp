@@ -28,7 +28,7 @@ TEST(KeptHighScores, SavedWhenTheTableChangesAndBackAfterRestartAndReset) {
     s.run(5);
     EXPECT_FALSE(fs::exists(hiScoresPath(cfg)));  // nothing changed yet
     // What the initials entry does: a new entry in the table, a new high score.
-    s.a->g->ram[0x308 + 1] = 'Z';
+    s.a->g->ram[0x308 + 1] = 0x59;
     s.a->g->ram[0x18B] = 0x99;
     changed = tableOf(*s.a->g);
     s.tick();
@@ -57,7 +57,17 @@ TEST(KeptHighScores, SavedWhenTheTableChangesAndBackAfterRestartAndReset) {
 }
 
 TEST(KeptHighScores, DamagedFileIsKeptAsBadAndIgnored) {
-  for (const char* text : {"{", R"({"table":"00","highScore":"000000"})", R"({"table":7})", "[]"}) {
+  std::vector<std::string> texts = {"{", R"({"table":"00","highScore":"000000"})", R"({"table":7})", "[]"};
+  // Well-formed files with values the machine could never have made: a
+  // score digit above 9, a rank out of place, an initial outside the
+  // letters (drawn as garbage before).
+  for (const char* f : {"hiscores-not-decimal.json", "hiscores-high-not-decimal.json",
+                        "hiscores-rank-out-of-place.json", "hiscores-initial-not-a-letter.json"}) {
+    std::string text;
+    EXPECT_TRUE(platform::ReadFile(std::string(VANTOR_SOURCE_DIR "/tests/fixtures/hostile/") + f, text)) << f;
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     const std::string cfg = testing::tempDir("keepbad") + "/cfg";
     platform::MakeDirs(cfg + "/hiscores");
@@ -71,6 +81,38 @@ TEST(KeptHighScores, DamagedFileIsKeptAsBadAndIgnored) {
     std::string kept;
     platform::ReadFile(hiScoresPath(cfg) + ".bad", kept);
     EXPECT_EQ(kept, text);
+  }
+}
+
+TEST(KeptHighScores, CheckTakesWhatTheMachineMakesAndNothingElse) {
+  Shell s("");
+  ASSERT_EQ(s.start(), "");
+  HiScores h;
+  std::copy_n(s.a->g->ram.begin() + 0x308, 40, h.table.begin());
+  std::copy_n(s.a->g->ram.begin() + 0x18B, 3, h.high.begin());
+  const auto& rom = s.a->roms->Main;
+  EXPECT_EQ(app::CheckHiScores(h, rom), "");
+  // A finished entry: a decimal score and letters from the letter table.
+  HiScores ok = h;
+  ok.table[8 + 1] = 0x99;
+  ok.table[8 + 4] = rom[app::kHiLetters];
+  ok.table[8 + 5] = rom[app::kHiLetters + 26];
+  ok.table[8 + 6] = app::kHiBlank;
+  EXPECT_EQ(app::CheckHiScores(ok, rom), "");
+  struct Case {
+    int at;  // table byte, or 40 + high-score byte
+    std::uint8_t value;
+    const char* error;
+  } cases[] = {
+      {16 + 3, 0x0A, "entry 3: score digits not decimal"},
+      {16 + 3, 0xA0, "entry 3: score digits not decimal"},
+      {32, 0, "entry 5: rank 0"},
+      {40 + 2, 0x1F, "high score digits not decimal"},
+  };
+  for (const Case& c : cases) {
+    HiScores bad = h;
+    (c.at < 40 ? bad.table[c.at] : bad.high[c.at - 40]) = c.value;
+    EXPECT_EQ(app::CheckHiScores(bad, rom), c.error);
   }
 }
 

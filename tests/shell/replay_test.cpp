@@ -147,17 +147,15 @@ TEST(Replay, HostileFilesEndTheProgramWithOneMessage) {
   foreign[12] ^= 0xFF;
   std::string random;
   for (int i = 0; i < 4096; ++i) random += static_cast<char>((i * 2654435761u) >> 13);
+  // Refused at once: nothing is played and no output is written.
   struct Case {
     std::string bytes, reason;
   } cases[] = {
       {"", "empty file"},
       {random, "not a recording"},
-      {good.substr(0, good.size() / 2), "truncated"},
-      {good.substr(0, good.size() - 5), "truncated"},
-      {flipped, "damaged"},
+      {good.substr(0, 20), "truncated"},
       {newer, "made by a newer version"},
       {foreign, "recorded with another ROM set"},
-      {good + "junk", "bytes after the end mark"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -167,6 +165,31 @@ TEST(Replay, HostileFilesEndTheProgramWithOneMessage) {
     EXPECT_TRUE(std::regex_match(err, std::regex("[0-9/]+ [0-9:]+ replay .*bad\\.replay: [^\n]*\n"))) << err;
     EXPECT_NE(err.find(c.reason), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(dir + "/t.bin"));
+  }
+  // Damaged after whole chunks (a torn last chunk, a flipped bit, junk
+  // after the end): those chunks play, the outputs hold them, and the run
+  // ends with status 1 naming the tick where the damage starts.
+  struct Torn {
+    std::string bytes, reason;
+    int tick;
+  } torn[] = {
+      {good.substr(0, good.size() / 2), "truncated (chunk cut short)", 600},
+      {good.substr(0, good.size() - 5), "truncated (chunk cut short)", 1300},
+      {flipped, "damaged chunk", 1200},
+      {good + "junk", "bytes after the end mark", 1300},
+  };
+  for (const Torn& c : torn) {
+    SCOPED_TRACE(c.reason);
+    platform::WriteFileAtomic(dir + "/bad.replay", c.bytes);
+    std::string err, trace;
+    EXPECT_EQ(runProgram(kOpenSet + " --replay=" + dir + "/bad.replay --trace=" + dir + "/t.bin", err), 1);
+    EXPECT_TRUE(std::regex_match(err, std::regex("[0-9/]+ [0-9:]+ replay .*bad\\.replay: damaged from tick " +
+                                                 std::to_string(c.tick) + ": [^\n]*\n")))
+        << err;
+    EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+    ASSERT_TRUE(platform::ReadFile(dir + "/t.bin", trace));
+    EXPECT_TRUE(trace == a.trace.substr(0, c.tick * headless::kTraceRecord)) << trace.size();
+    fs::remove(dir + "/t.bin");
   }
   std::string err;
   ASSERT_EQ(::mkfifo((dir + "/fifo.replay").c_str(), 0644), 0);
@@ -189,7 +212,9 @@ TEST(Replay, AnUnclosedRecordingPlaysItsWholeChunks) {
   ASSERT_TRUE(platform::ReadFile(dir + "/run.replay", good));
   // Without the last chunk (ticks 1200-1299) and the end mark, as a crash
   // after the second chunk leaves it: find where that chunk begins.
-  std::size_t at = 8 + 2 + 32 + 3;
+  // The header: magic, version, ROM set, switches, flags, then the name of
+  // the program that made it.
+  std::size_t at = 8 + 2 + 32 + 3 + 1 + static_cast<std::uint8_t>(good[45]);
   for (int chunk = 0; chunk < 2; ++chunk) {
     const auto u32 = [&](std::size_t i) {
       return static_cast<std::uint32_t>(static_cast<std::uint8_t>(good[i]) |

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "app/app.h"
@@ -92,9 +93,13 @@ inline std::string recordRun(const std::string& dir, int frames, const std::func
 
 // Runs the real program; its exit status, and stderr in err.
 inline int runProgram(const std::string& args, std::string& err) {
-  const std::string errFile = ::testing::TempDir() + "/shell_err.txt";
+  // A name of this process alone: test programs of other builds may run
+  // beside this one.
+  const std::string errFile = ::testing::TempDir() + "/shell_err_" + std::to_string(::getpid()) + ".txt";
   const int st = std::system((kHeadless + " " + args + " >/dev/null 2>" + errFile).c_str());
+  err.clear();
   platform::ReadFile(errFile, err);
+  std::remove(errFile.c_str());
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
