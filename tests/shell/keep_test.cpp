@@ -19,7 +19,8 @@ std::array<std::uint8_t, 40> tableOf(const game::Game& g) {
 }
 
 TEST(KeptHighScores, SavedWhenTheTableChangesAndBackAfterRestartAndReset) {
-  const std::string cfg = testing::tempDir("keep") + "/cfg";
+  const testing::TempDir tmp("keep");
+  const std::string cfg = tmp.path() + "/cfg";
   std::array<std::uint8_t, 40> boot{}, changed{};
   {
     Shell s(cfg);
@@ -59,7 +60,8 @@ TEST(KeptHighScores, SavedWhenTheTableChangesAndBackAfterRestartAndReset) {
 TEST(KeptHighScores, DamagedFileIsKeptAsBadAndIgnored) {
   for (const char* text : {"{", R"({"table":"00","highScore":"000000"})", R"({"table":7})", "[]"}) {
     SCOPED_TRACE(text);
-    const std::string cfg = testing::tempDir("keepbad") + "/cfg";
+    const testing::TempDir tmp("keepbad");
+    const std::string cfg = tmp.path() + "/cfg";
     platform::MakeDirs(cfg + "/hiscores");
     platform::WriteFileAtomic(hiScoresPath(cfg), text);
     Shell ref("");

@@ -14,7 +14,7 @@ namespace {
 
 TEST(SynthState, LoadedSynthesizerContinuesBitForBit) {
   std::string rom;
-  if (!platform::ReadFile(VANTOR_BINARY_DIR "/romset/ravlin/rv7", rom)) GTEST_SKIP() << "open ROM set not built";
+  if (!platform::ReadFile(VANTOR_BINARY_DIR "/romset/ravlin/rv7", rom)) FAIL() << "open ROM set not built (target romset)";
   const std::span<const std::uint8_t> image(reinterpret_cast<const std::uint8_t*>(rom.data()), rom.size());
   Synth a(image), ref(image);
   std::vector<float> bufA(2 * 800), bufB(2 * 800), bufR(2 * 800);
