@@ -92,7 +92,8 @@ inline std::string recordRun(const std::string& dir, int frames, const std::func
 
 // Runs the real program; its exit status, and stderr in err.
 inline int runProgram(const std::string& args, std::string& err) {
-  const std::string errFile = ::testing::TempDir() + "/shell_err.txt";
+  const testing::TempDir tmp("shell-err");
+  const std::string errFile = tmp.path() + "/stderr";
   const int st = std::system((kHeadless + " " + args + " >/dev/null 2>" + errFile).c_str());
   platform::ReadFile(errFile, err);
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
