@@ -3,6 +3,7 @@
 // heading, crosses the screen firing pairs of bullets, and when destroyed
 // takes every other enemy with it and shows its explosion and score.
 #include "game/game.h"
+#include "game/rommap.h"
 
 namespace vantor::game {
 
@@ -11,17 +12,10 @@ using namespace cell;
 namespace {
 constexpr std::uint16_t kBossRec2 = Boss + 16;   // record 11: X velocity at +12/+13
 constexpr std::uint16_t kBossSprite = SpriteA + 2 * 10;
-constexpr std::uint16_t kEntryPoints = 0x3C84;   // entry point Y, X by even heading offset
-constexpr std::uint16_t kBossCodes = 0x44F1;     // two codes by 16*era + 4*damage + (frame & 2)
-constexpr std::uint16_t kBossAttr = 0x4531;      // attribute by era
-constexpr std::uint16_t kBossBurst = 0x461B;     // 8 explosion codes (second sprite)
-constexpr std::uint16_t kVelBossBullet0 = 0x59D7;// boss bullets, eras 0-1
-constexpr std::uint16_t kVelBossBullet = 0x5C00; // boss bullets from era 2
-constexpr std::uint16_t kSndShot = 0x07A2;       // sound number: bullet fired
-constexpr std::uint16_t kSndBossScore = 0x49EE;  // sound number: boss score shown
 
 // Boss flight speed by era.
-constexpr std::uint16_t kBossVel[5] = {0x59D7, 0x5E00, 0x5E00, 0x2E3E, 0x08FA};
+constexpr std::uint16_t kBossVel[5] = {rom::Vel59D7.at, rom::Vel5E00.at, rom::Vel5E00.at,
+                                       rom::Vel2E3E.at, rom::Vel08FA.at};
 
 constexpr std::uint8_t kHit = 240;
 constexpr std::uint8_t kFlying = 255;
@@ -86,8 +80,8 @@ void Game::bossSpawn() {
   const std::uint8_t h = rb(PlayerHeading);
   const std::uint8_t side = static_cast<std::uint8_t>((rb(FrameCount) & 8) != 0 ? h + 16 : h - 16);
   const std::uint8_t k = static_cast<std::uint8_t>((side >> 2) & 0xFE);
-  setY(0x31, rb(static_cast<std::uint16_t>(kEntryPoints + k)));
-  setY(0, rb(static_cast<std::uint16_t>(kEntryPoints + 1 + k)));
+  setY(0x31, rb(static_cast<std::uint16_t>(rom::EntryPoints.at + k)));
+  setY(0, rb(static_cast<std::uint16_t>(rom::EntryPoints.at + 1 + k)));
   const std::uint8_t heading = static_cast<std::uint8_t>((h - 64) & 0x80);
   setX(2, heading);
   const std::uint8_t era = rb(Era);
@@ -137,10 +131,10 @@ void Game::bossPicture() {
   }
   const std::uint8_t level = static_cast<std::uint8_t>(3 - ((rb(BossHits) >> 1) & 3));
   const std::uint16_t at =
-      static_cast<std::uint16_t>(kBossCodes + 16 * era + 4 * level + (rb(FrameCount) & 2));
+      static_cast<std::uint16_t>(rom::BossCodes.at + 16 * era + 4 * level + (rb(FrameCount) & 2));
   const std::uint8_t d = rb(at);
   const std::uint8_t e = rb(static_cast<std::uint16_t>(at + 1));
-  const std::uint8_t f = rb(static_cast<std::uint16_t>(kBossAttr + era));
+  const std::uint8_t f = rb(static_cast<std::uint16_t>(rom::BossAttrs.at + era));
   if ((static_cast<std::uint8_t>(X(2) - 64) & 0x80) != 0) {
     setY(1, e);
     setY(3, d);
@@ -215,12 +209,12 @@ void Game::bossShoot() {
     }
     ww(NewShotRec, rec);
     ww(NewShotSprite, bspr);
-    sndPushGame(rb(kSndShot));
+    sndPushGame(rb(rom::SndBullet.at));
     std::uint8_t g = aimLookup(AimFarX);
     const std::uint8_t n = rb(BossShots);
     g = static_cast<std::uint8_t>(g + ((n & 1) == 0 ? 24 : 232));
     wb(BossShots, static_cast<std::uint8_t>(n + 1));
-    const Vel v = vec(rb(Era) >= 2 ? kVelBossBullet : kVelBossBullet0, g);
+    const Vel v = vec(rb(Era) >= 2 ? rom::Vel5C00.at : rom::Vel59D7.at, g);
     ix = rec;
     iy = bspr;
     setY(0x31, y);
@@ -287,14 +281,14 @@ void Game::bossExplode() {
     setY(3, 253);
     setY(0x30, 108);
     setY(0x32, 108);
-    if (rb(Objects) == kFlying) sndPushGame(rb(kSndBossScore));
+    if (rb(Objects) == kFlying) sndPushGame(rb(rom::SndBossScore.at));
     enq(4, 13);
     emit(EventBoss, 0, scoreValue(13));
     return;
   }
   if (s > 180) {
     const std::uint8_t c =
-        rb(static_cast<std::uint16_t>(kBossBurst + (((s + 4) >> 3) & 7)));
+        rb(static_cast<std::uint16_t>(rom::BossBurst.at + (((s + 4) >> 3) & 7)));
     setY(3, c);
     setY(1, static_cast<std::uint8_t>(c + 1));
   }
@@ -310,17 +304,16 @@ void Game::bossExplode() {
 // The seven-command sequence for a boss destroyed (also the stage end and
 // the high-score entry): six fixed commands, then one by era.
 void Game::sndBurst7() {
-  constexpr std::uint16_t kCommands[6] = {0x167C, 0x0A9C, 0x1484, 0x0C78, 0x07D3, 0x33B4};
-  for (std::uint16_t a : kCommands) sndPush(rb(a));
+  for (const rom::Table& t : rom::BurstCommands) sndPush(rb(t.at));
   sndPush(static_cast<std::uint8_t>(rb(Era) + 0x8C));
 }
 
 void Game::explosionSounds() {
-  sndPushGame(rb(0x0C5B));  // sound numbers of the big explosion
-  sndPushGame(rb(0x0855));
-  sndPushGame(rb(0x1675));
-  sndPushLoud(rb(0x27CB));
-  sndPushLoud(rb(0x33A0));
+  sndPushGame(rb(rom::SndExplode1.at));  // sound numbers of the big explosion
+  sndPushGame(rb(rom::SndExplode2.at));
+  sndPushGame(rb(rom::SndExplode3.at));
+  sndPushLoud(rb(rom::SndBack1.at));
+  sndPushLoud(rb(rom::SndBack2.at));
 }
 
 }  // namespace vantor::game

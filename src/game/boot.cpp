@@ -1,6 +1,7 @@
 // Boot state: clear the screen one column per frame, then draw the fixed
 // furniture and the high score and hand over to the attract state.
 #include "game/game.h"
+#include "game/rommap.h"
 
 namespace vantor::game {
 
@@ -10,7 +11,7 @@ using namespace cell;
 // top-left cell) and jump to the sub-state held in ROM 0x1749.
 void Game::boot15e2() {
   clearColumnInit(0xA400, 32);
-  wb(SubState, rb(0x1749));
+  wb(SubState, rb(rom::BootSub.at));
   wb(State, 0);
 }
 
@@ -27,7 +28,7 @@ void Game::boot15fe() {
   // Six furniture cells at ROM 0x163F: address word, tile byte; colour 5
   // goes into the byte after the address.
   for (std::uint16_t k = 0; k < 6; ++k) {
-    const std::uint16_t e = static_cast<std::uint16_t>(0x163F + 3 * k);
+    const std::uint16_t e = static_cast<std::uint16_t>(rom::Furniture.at + 3 * k);
     const std::uint16_t a = rw(e);
     wb(a, rb(static_cast<std::uint16_t>(e + 2)));
     wb(static_cast<std::uint16_t>(a + 1), 5);

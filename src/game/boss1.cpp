@@ -1,6 +1,7 @@
 // The era-1 bomber in record 12 (sprite entries 12 and 13) with its bullet
 // in record 14, and the warning sound of the later eras.
 #include "game/game.h"
+#include "game/rommap.h"
 
 namespace vantor::game {
 
@@ -13,11 +14,6 @@ constexpr std::uint16_t kBomberBullet = Weapons + 32; // record 14
 constexpr std::uint16_t kBomberBulletSprite = SpriteA + 2 * 14;
 constexpr std::uint16_t kSharedBullet = Bullets + 48; // record 4, shared with plane fire
 constexpr std::uint16_t kSharedBulletSprite = SpriteA + 2 * 4;
-constexpr std::uint16_t kEntryPoints = 0x3C84;        // entry point Y, X by even heading offset
-constexpr std::uint16_t kBomberBurst = 0x3C09;        // bomber explosion codes
-constexpr std::uint16_t kVelBomber = 0x59D7;          // bomber and bomber bullet speed
-constexpr std::uint16_t kSndShot = 0x07A2;            // sound number: bullet fired
-constexpr std::uint16_t kSndAlarm = 0x07FE;           // sound number: warning
 
 constexpr std::uint8_t kFlying = 255;
 }  // namespace
@@ -73,11 +69,11 @@ void Game::bossWait() {
     b = static_cast<std::uint8_t>((frame & 8) != 0 ? h + 16 : h - 16);
   }
   const std::uint8_t k = static_cast<std::uint8_t>((b >> 2) & 0xFE);
-  setY(0x31, rb(static_cast<std::uint16_t>(kEntryPoints + k)));
-  setY(0, rb(static_cast<std::uint16_t>(kEntryPoints + 1 + k)));
+  setY(0x31, rb(static_cast<std::uint16_t>(rom::EntryPoints.at + k)));
+  setY(0, rb(static_cast<std::uint16_t>(rom::EntryPoints.at + 1 + k)));
   const std::uint8_t heading = static_cast<std::uint8_t>((h - 64) & 0x80);
   setX(2, heading);
-  const Vel v = vec(kVelBomber, heading);
+  const Vel v = vec(rom::Vel59D7.at, heading);
   ww(static_cast<std::uint16_t>(ix + 10), v.y);
   ww(static_cast<std::uint16_t>(ix + 12), v.x);
   wb(BomberHits, 3);
@@ -125,12 +121,12 @@ void Game::bossFire() {
     if (inNearBox(e)) continue;
     const std::uint8_t y = Y(0x31);
     const std::uint8_t x = Y(0);
-    sndPushGame(rb(kSndShot));
+    sndPushGame(rb(rom::SndBullet.at));
     const std::uint8_t g = aimLookup(AimFarX);
     const std::uint8_t n = rb(BomberShots);
     const std::uint8_t off = (n & 1) == 0 ? 24 : 232;
     wb(BomberShots, static_cast<std::uint8_t>(n + 1));
-    const Vel v = vec(kVelBomber, static_cast<std::uint8_t>(g + off));
+    const Vel v = vec(rom::Vel59D7.at, static_cast<std::uint8_t>(g + off));
     ix = rec;
     iy = bspr;
     setY(0x31, y);
@@ -170,7 +166,7 @@ void Game::bossDie() {
   }
   if (s > 64 && (s & 7) == 0) {
     const std::uint8_t i = static_cast<std::uint8_t>((((s >> 3) - 8) & 31) - 1);
-    const std::uint8_t c = rb(static_cast<std::uint16_t>(kBomberBurst + i));
+    const std::uint8_t c = rb(static_cast<std::uint16_t>(rom::BomberBurst.at + i));
     setY(3, c);
     setY(1, static_cast<std::uint8_t>(c + 1));
   }
@@ -195,7 +191,7 @@ void Game::boss1b() {
 void Game::bossAlarm() {
   if (rb(Era) < 2 || (rb(FrameCount) & 31) != 0) return;
   if (rb(Weapons) == kFlying || rb(Weapons + 16) == kFlying || rb(Weapons + 32) == kFlying) return;
-  sndPushGame(rb(kSndAlarm));
+  sndPushGame(rb(rom::SndAlarm.at));
 }
 
 }  // namespace vantor::game

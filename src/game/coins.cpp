@@ -1,5 +1,6 @@
 // Coin switches, coinage and credits, and the two coin meters.
 #include "game/game.h"
+#include "game/rommap.h"
 
 namespace vantor::game {
 
@@ -27,7 +28,7 @@ bool Game::edge(std::uint16_t h, bool level) {
 
 void Game::serviceSwitch() {
   if (edge(ServiceHistory, (rb(In0Inv) & 0x04) != 0)) {
-    sndPush(rb(0x322E));
+    sndPush(rb(rom::SndCoin.at));
     addCredits(1);
   }
 }
@@ -35,7 +36,7 @@ void Game::serviceSwitch() {
 // History at h, accumulator at h + 1, coinage at h + 2.
 void Game::coinSlot(std::uint16_t h, std::uint8_t mask, std::uint16_t meter) {
   if (!edge(h, (rb(In0Inv) & mask) != 0)) return;
-  sndPush(rb(0x322E));
+  sndPush(rb(rom::SndCoin.at));
   wb(meter, static_cast<std::uint8_t>(rb(meter) + 1));
   const std::uint8_t acc = static_cast<std::uint8_t>(rb(h + 1) + 0x10);
   wb(h + 1, acc);

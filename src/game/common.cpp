@@ -3,6 +3,7 @@
 // the ray-drawing screen wipe. A video cell's colour cell is its address
 // AND 0xFBFF; video RAM is 0xA400-0xA7FF, 32 lines of 32 cells.
 #include "game/game.h"
+#include "game/rommap.h"
 
 namespace vantor::game {
 
@@ -64,8 +65,8 @@ void Game::blinkText() { enq(1, (rb(FrameCount) & 1) ? 0 : 31); }
 
 void Game::wipeInit() {
   wb(WipeRays, 0);
-  ww(WipeX, rw(0x0D45));  // wipe start point X (8.8)
-  ww(WipeY, rw(0x280C));  // wipe start point Y (8.8)
+  ww(WipeX, rw(rom::WipeStartX.at));  // wipe start point X (8.8)
+  ww(WipeY, rw(rom::WipeStartY.at));  // wipe start point Y (8.8)
 }
 
 // The X integer part picks the video line, the Y integer part the cell in
@@ -83,9 +84,9 @@ std::uint16_t Game::wipePlot() {
 // loads the next ray's start point from the table at 0x0292.
 bool Game::wipeStep() {
   wipePlot();
-  ww(WipeStepX, wipeDelta(rw(0x32F5), rw(WipeX)));  // target X (8.8)
-  ww(WipeStepY, wipeDelta(rw(0x0B45), rw(WipeY)));  // target Y (8.8)
-  const std::uint16_t target = rw(0x14B2);          // video address of the target cell
+  ww(WipeStepX, wipeDelta(rw(rom::WipeTargetX.at), rw(WipeX)));  // target X (8.8)
+  ww(WipeStepY, wipeDelta(rw(rom::WipeTargetY.at), rw(WipeY)));  // target Y (8.8)
+  const std::uint16_t target = rw(rom::WipeTarget.at);          // video address of the target cell
   for (unsigned k = 0; k < kMaxRayPoints; ++k) {
     ww(WipeX, static_cast<std::uint16_t>(rw(WipeX) + rw(WipeStepX)));
     ww(WipeY, static_cast<std::uint16_t>(rw(WipeY) + rw(WipeStepY)));
@@ -94,7 +95,7 @@ bool Game::wipeStep() {
   const std::uint8_t n = static_cast<std::uint8_t>(rb(WipeRays) + 1);
   wb(WipeRays, n);
   // Ray start points: X integer byte, Y integer byte; X 0 ends the wipe.
-  const std::uint16_t e = rw(static_cast<std::uint16_t>(0x0290 + 2 * n));
+  const std::uint16_t e = rw(static_cast<std::uint16_t>(rom::WipeRays.at + 2 * n));
   ww(WipeX, static_cast<std::uint16_t>((e & 0xFF) << 8));
   wb(WipeY, 0);
   wb(WipeY + 1, static_cast<std::uint8_t>(e >> 8));

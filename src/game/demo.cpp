@@ -1,6 +1,7 @@
 // The demonstration game: its start from the attract state, the choice of
 // the steering script and the set-up that play27b1 hands over to.
 #include "game/game.h"
+#include "game/rommap.h"
 #include "game/playerrec.h"
 
 namespace vantor::game {
@@ -25,11 +26,11 @@ void Game::run210e() {
   const std::uint8_t era = rb(saved1(Era));
   std::uint16_t script;
   if (era == 0 || era == 3) {
-    script = 0x218C;
+    script = rom::DemoScript0.at;
   } else if (era == 1) {
-    script = 0x2251;
+    script = rom::DemoScript1.at;
   } else {
-    script = 0x22FA;
+    script = rom::DemoScript2.at;
   }
   wb(DemoCount, static_cast<std::uint8_t>(rb(script) + 1));
   ww(DemoPtr, script);
@@ -46,7 +47,7 @@ void Game::demoSetup() {
   wb(FrameCount, 0);
   wb(BcdFrame, 0);
   wb(PathCount, 0);
-  for (std::uint16_t i = 0; i < 17; ++i) wb(static_cast<std::uint16_t>(Random + i), rb(0x4B84 + i));
+  copyTable(Random, rom::RandomSeed);
   for (std::uint16_t a = Shots; a < Shots + 96; ++a) wb(a, 0);
   for (std::uint16_t a = Objects; a < Objects + 384; ++a) wb(a, 0);
   loadLevelParams(2);

@@ -1,23 +1,13 @@
 // Enemy planes, records 5-11: launch delay, turning, flight by era, the
 // per-era sprite pictures and the dying sequence with its kill counting.
 #include "game/game.h"
+#include "game/rommap.h"
 
 namespace vantor::game {
 
 using namespace cell;
 
 namespace {
-constexpr std::uint16_t kTurnRate = 0x2C1D;     // heading steps per frame, by era
-constexpr std::uint16_t kCode01 = 0x2A77;       // eras 0-1 sprite code by 16-direction heading
-constexpr std::uint16_t kAttr01 = 0x2A87;       // eras 0-1 sprite attribute, same index
-constexpr std::uint16_t kFrames2 = 0x2ABC;      // era 2: code, attribute pairs by 32-direction heading
-constexpr std::uint16_t kCode3 = 0x2B18;        // era 3 sprite code by 16-direction heading
-constexpr std::uint16_t kAttr3 = 0x2B28;        // era 3 sprite attribute, same index
-constexpr std::uint16_t kExplodeCodes = 0x2C94; // 16 explosion sprite codes
-constexpr std::uint16_t kVelSlow = 0x59D7;      // velocity table: eras 0 and 2, dying glide
-constexpr std::uint16_t kVelEra1 = 0x5E00;      // velocity table: era 1
-constexpr std::uint16_t kVelEra3 = 0x08FA;      // velocity table: era 3
-constexpr std::uint16_t kVelFast = 0x2E3E;      // velocity table: era 4 on odd half-frames
 
 constexpr std::uint8_t kHit = 240;
 constexpr std::uint8_t kWaiting = 254;
@@ -52,20 +42,20 @@ void Game::enemyPlane(std::uint16_t rec, std::uint16_t sprite) {
   switch (era) {
     case 0:
       steer();
-      advance(kVelSlow, 1);
+      advance(rom::Vel59D7.at, 1);
       break;
     case 1:
       steer();
-      advance(kVelEra1, 1);
+      advance(rom::Vel5E00.at, 1);
       break;
     case 2:
       // Era-2 planes hold their heading one frame in four.
       if ((rb(FrameCount) & 3) != 3) steer();
-      advance(kVelSlow, 1);
+      advance(rom::Vel59D7.at, 1);
       break;
     case 3:
       steer();
-      advance(kVelEra3, 1);
+      advance(rom::Vel08FA.at, 1);
       break;
     case 4:
       stage4Move();
@@ -122,7 +112,7 @@ void Game::steer() {
   const std::uint8_t h = X(2);
   const std::uint8_t diff = static_cast<std::uint8_t>(t - h);
   if (static_cast<std::uint8_t>(diff + 2) < 4) return;
-  const std::uint8_t d = rb(static_cast<std::uint16_t>(kTurnRate + rb(Era)));
+  const std::uint8_t d = rb(static_cast<std::uint16_t>(rom::TurnRate.at + rb(Era)));
   if (static_cast<std::int8_t>(diff) < 0) {
     setX(2, static_cast<std::uint8_t>(h - d));
   } else {
@@ -144,9 +134,9 @@ void Game::stage4Move() {
     steer();
   }
   if ((rb(FrameCount) & 2) == 0) {
-    advance(kVelSlow, 2);
+    advance(rom::Vel59D7.at, 2);
   } else {
-    advance(kVelFast, 1);
+    advance(rom::Vel2E3E.at, 1);
   }
 }
 
@@ -154,10 +144,10 @@ void Game::stage4Move() {
 // two-frame animation (code + 8 while bit 1 of the frame counter is set).
 void Game::headingFrame() {
   const std::uint8_t d = dir16(X(2));
-  std::uint8_t code = rb(static_cast<std::uint16_t>(kCode01 + d));
+  std::uint8_t code = rb(static_cast<std::uint16_t>(rom::Codes01.at + d));
   if ((rb(FrameCount) & 2) != 0) code = static_cast<std::uint8_t>(code + 8);
   setY(1, code);
-  setY(0x30, rb(static_cast<std::uint16_t>(kAttr01 + d)));
+  setY(0x30, rb(static_cast<std::uint16_t>(rom::Attrs01.at + d)));
 }
 
 void Game::spriteStage0() { headingFrame(); }
@@ -170,16 +160,16 @@ void Game::spriteStage1() {
 
 void Game::spriteStage2() {
   const std::uint8_t j = static_cast<std::uint8_t>(((X(2) + 4) & 0xF8) >> 2);
-  std::uint8_t code = rb(static_cast<std::uint16_t>(kFrames2 + j));
+  std::uint8_t code = rb(static_cast<std::uint16_t>(rom::Frames2.at + j));
   if ((rb(FrameCount) & 2) != 0) code = static_cast<std::uint8_t>(code + 8);
   setY(1, code);
-  setY(0x30, rb(static_cast<std::uint16_t>(kFrames2 + 1 + j)));
+  setY(0x30, rb(static_cast<std::uint16_t>(rom::Frames2.at + 1 + j)));
 }
 
 void Game::spriteStage3() {
   const std::uint8_t d = dir16(X(2));
-  setY(1, rb(static_cast<std::uint16_t>(kCode3 + d)));
-  setY(0x30, rb(static_cast<std::uint16_t>(kAttr3 + d)));
+  setY(1, rb(static_cast<std::uint16_t>(rom::Codes3.at + d)));
+  setY(0x30, rb(static_cast<std::uint16_t>(rom::Attrs3.at + d)));
 }
 
 // Era 4: four pictures per variant (+4), one step every four frames.
@@ -204,7 +194,7 @@ void Game::enemyDying() {
   if (s == 60) explosionTick();
   if (s >= 60) {
     setX(0, static_cast<std::uint8_t>(s - 1));
-    advance(kVelSlow, 1);
+    advance(rom::Vel59D7.at, 1);
     return;
   }
   s = static_cast<std::uint8_t>(s - 1);
@@ -215,7 +205,7 @@ void Game::enemyDying() {
   }
   if (s >= 32) {
     setX(0, static_cast<std::uint8_t>(s - 1));
-    advance(kVelSlow, 1);
+    advance(rom::Vel59D7.at, 1);
   } else {
     applyScroll();
   }
@@ -227,7 +217,7 @@ void Game::enemyDying() {
   }
   if (v >= 10) {
     const std::uint8_t i = static_cast<std::uint8_t>(((v >> 1) - 5) & 0x0F);
-    setY(1, rb(static_cast<std::uint16_t>(kExplodeCodes + i)));
+    setY(1, rb(static_cast<std::uint16_t>(rom::ExplodeCodes.at + i)));
     setY(0x30, 60);
     return;
   }

@@ -2,28 +2,13 @@
 // records 12-14 (era-0 dropped objects, era-2/3 missiles, era-4 mines),
 // how they are started, moved and exploded.
 #include "game/game.h"
+#include "game/rommap.h"
 
 namespace vantor::game {
 
 using namespace cell;
 
 namespace {
-constexpr std::uint16_t kVelSlow = 0x59D7;     // velocity table: missiles, era-3 launch
-constexpr std::uint16_t kVelBullet0 = 0x5C00;  // velocity table: era-0 bullets
-constexpr std::uint16_t kVelBullet = 0x5E00;   // velocity table: bullets from era 1, mines
-constexpr std::uint16_t kWeaponCode = 0x3FCA;  // missile/mine code by 16-direction heading
-constexpr std::uint16_t kWeaponAttr = 0x3FDA;  // missile/mine attribute, same index
-constexpr std::uint16_t kBulletBurst = 0x3EC3; // 8 explosion codes of era-4 bullets
-constexpr std::uint16_t kMissileBurst = 0x416E;// 8 missile explosion codes, eras 2-3
-constexpr std::uint16_t kMineBurst = 0x4183;   // 8 mine explosion codes, era 4
-constexpr std::uint16_t kSndShotHigh = 0x4C9F; // sound number: bullet fired, eras 3-4
-constexpr std::uint16_t kSndShot = 0x07A2;     // sound number: bullet fired, eras 0-2
-constexpr std::uint16_t kSndDrop = 0x16DE;     // sound number: object dropped
-constexpr std::uint16_t kSndLaunch = 0x07D8;   // sound number: missile launched
-constexpr std::uint16_t kSndMine = 0x276B;     // sound number: missile or mine away
-constexpr std::uint16_t kSndBurst = 0x2D87;    // sound number: missile or mine hit
-constexpr std::uint16_t kSndBoom1 = 0x07A6;    // sound number: explosion, first part
-constexpr std::uint16_t kSndBoom2 = 0x4CDA;    // sound number: explosion, second part
 
 constexpr std::uint8_t kFlying = 255;
 constexpr std::uint8_t kBulletCode = 77;
@@ -72,10 +57,10 @@ void Game::enemyFire() {
   const std::uint8_t l = aimLookup(AimFarX);
   if (static_cast<std::uint8_t>(l - h + 16) >= 32) return;
   const std::uint8_t era = rb(Era);
-  sndPushGame(rb(era >= 3 ? kSndShotHigh : kSndShot));
+  sndPushGame(rb(era >= 3 ? rom::SndShotHigh.at : rom::SndBullet.at));
   const std::uint8_t y = Y(0x31);
   const std::uint8_t x = Y(0);
-  const Vel v = vec(era == 0 ? kVelBullet0 : kVelBullet, l);
+  const Vel v = vec(era == 0 ? rom::Vel5C00.at : rom::Vel5E00.at, l);
   const std::uint16_t saveX = ix;
   const std::uint16_t saveY = iy;
   ix = rec;
@@ -140,7 +125,7 @@ void Game::enemyShot() {
       setX(8, 255);  // fall speed -1.0
       setX(0, kFlying);
       wb(WeaponCooldown, rb(WeaponReload));
-      sndPushGame(rb(kSndDrop));
+      sndPushGame(rb(rom::SndDrop.at));
       break;
     case 2:
       // Records 12 and 14 start a quarter turn to one side, 13 to the other.
@@ -150,13 +135,13 @@ void Game::enemyShot() {
       setX(0, kFlying);
       wb(WeaponCooldown, rb(WeaponReload));
       setX(14, 0);
-      sndPushGame(rb(kSndLaunch));
-      sndPushGame(rb(kSndMine));
+      sndPushGame(rb(rom::SndLaunch.at));
+      sndPushGame(rb(rom::SndMine.at));
       break;
     case 3: {
       const std::uint8_t launch =
           static_cast<std::uint8_t>((static_cast<std::uint8_t>(a + 64) & 0x80) ? a - 26 : a + 26);
-      const Vel lv = vec(kVelSlow, launch);
+      const Vel lv = vec(rom::Vel59D7.at, launch);
       ww(static_cast<std::uint16_t>(ix + 10), twice(lv.y));
       ww(static_cast<std::uint16_t>(ix + 12), twice(lv.x));
       setX(2, a);
@@ -164,8 +149,8 @@ void Game::enemyShot() {
       setX(14, 32);
       setX(0, kFlying);
       wb(WeaponCooldown, rb(WeaponReload));
-      sndPushGame(rb(kSndLaunch));
-      sndPushGame(rb(kSndMine));
+      sndPushGame(rb(rom::SndLaunch.at));
+      sndPushGame(rb(rom::SndMine.at));
       break;
     }
     default:
@@ -175,7 +160,7 @@ void Game::enemyShot() {
       setX(0, kFlying);
       wb(WeaponCooldown, rb(WeaponReload));
       setX(14, 0);
-      sndPushGame(rb(kSndMine));
+      sndPushGame(rb(rom::SndMine.at));
       break;
   }
   ix = saveX;
@@ -211,7 +196,7 @@ void Game::enemyBullet() {
   applyScroll();
   if (n >= 28) {
     const std::uint8_t i = static_cast<std::uint8_t>(((n >> 2) + 1) & 7);
-    setY(1, rb(static_cast<std::uint16_t>(kBulletBurst + i)));
+    setY(1, rb(static_cast<std::uint16_t>(rom::BulletBurst.at + i)));
     setY(0x30, 3);
   }
 }
@@ -254,7 +239,7 @@ void Game::missiles() {
 void Game::missileFly() {
   if ((rb(FrameCount) & 15) == X(15)) setX(1, aimLookup(AimFarX));
   turnSlow(1);
-  advance(kVelSlow, 2);
+  advance(rom::Vel59D7.at, 2);
   spriteFromHeading();
   if (offScreen()) killObj();
 }
@@ -272,11 +257,11 @@ void Game::mineStep() {
   if (X(4) != 0) {
     setX(4, static_cast<std::uint8_t>(X(4) - 1));
     mineSteer();
-    advance(kVelBullet, 2);
+    advance(rom::Vel5E00.at, 2);
     mineSprite();
     return;
   }
-  advance(kVelBullet, 2);
+  advance(rom::Vel5E00.at, 2);
   mineSprite();
   if (offScreen()) killObj();
 }
@@ -301,7 +286,7 @@ void Game::mineSprite() {
 void Game::missileBurst() {
   if (X(0) > 59) {
     setX(0, 59);
-    sndPushGame(rb(kSndBurst));
+    sndPushGame(rb(rom::SndBurst.at));
   }
   applyScroll();
   const std::uint8_t s = static_cast<std::uint8_t>(X(0) - 1);
@@ -313,23 +298,23 @@ void Game::missileBurst() {
   if (s < 28) return;
   const std::uint8_t i = static_cast<std::uint8_t>(((s >> 2) + 1) & 7);
   if (rb(Era) == 4) {
-    setY(1, rb(static_cast<std::uint16_t>(kMineBurst + i)));
+    setY(1, rb(static_cast<std::uint16_t>(rom::MineBurst.at + i)));
     setY(0x30, 2);
   } else {
-    setY(1, rb(static_cast<std::uint16_t>(kMissileBurst + i)));
+    setY(1, rb(static_cast<std::uint16_t>(rom::MissileBurst.at + i)));
     setY(0x30, 13);
   }
 }
 
 void Game::spriteFromHeading() {
   const std::uint8_t d = static_cast<std::uint8_t>(((X(2) + 8) & 0xFF) >> 4);
-  setY(1, rb(static_cast<std::uint16_t>(kWeaponCode + d)));
-  setY(0x30, rb(static_cast<std::uint16_t>(kWeaponAttr + d)));
+  setY(1, rb(static_cast<std::uint16_t>(rom::WeaponCodes.at + d)));
+  setY(0x30, rb(static_cast<std::uint16_t>(rom::WeaponAttrs.at + d)));
 }
 
 void Game::soundBurst() {
-  sndPushLoud(rb(kSndBoom1));
-  sndPushLoud(rb(kSndBoom2));
+  sndPushLoud(rb(rom::SndBoom1.at));
+  sndPushLoud(rb(rom::SndBoom2.at));
 }
 
 }  // namespace vantor::game

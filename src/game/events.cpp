@@ -1,12 +1,12 @@
 // Score keeping (display command 4) and the game events sent to OnEvent.
 #include "game/game.h"
+#include "game/rommap.h"
 
 namespace vantor::game {
 
 using namespace cell;
 
 namespace {
-constexpr std::uint16_t kScoreTable = 0x0D27;  // 3 BCD bytes per entry, low first
 constexpr std::uint16_t kScore1Video = 0xA781;
 constexpr std::uint16_t kScore2Video = 0xA501;
 constexpr std::uint16_t kHiVideo = 0xA641;
@@ -25,7 +25,7 @@ void Game::emit(int kind, int n, int points) {
 }
 
 int Game::scoreValue(std::uint8_t n) const {
-  return bcd3(static_cast<std::uint16_t>(kScoreTable + 3 * n));
+  return bcd3(static_cast<std::uint16_t>(rom::ScoreTable.at + 3 * n));
 }
 
 void Game::addScore(std::uint8_t n) {
@@ -37,7 +37,7 @@ void Game::addScore(std::uint8_t n) {
   const bool p2 = rb(CurPlayer) != 0;
   emit(EventScore, n, scoreValue(n));
   const std::uint16_t score = p2 ? Score2 : Score1;
-  const std::uint16_t entry = static_cast<std::uint16_t>(kScoreTable + 3 * n);
+  const std::uint16_t entry = static_cast<std::uint16_t>(rom::ScoreTable.at + 3 * n);
   std::uint8_t carry = 0;
   for (std::uint16_t i = 0; i < 3; ++i) {
     const Bcd r = bcdAdd8(rb(score + i), rb(static_cast<std::uint16_t>(entry + i)), carry);
@@ -72,9 +72,9 @@ void Game::refreshScoreLabels() {
     drawNumber(kScore2Video, Score2 + 2, kDigitColour);
     return;
   }
-  drawTextIdx(rb(0x0B31));
+  drawTextIdx(rb(rom::OnePlayerLabel.at));
   drawNumber(kScore1Video, Score1 + 2, kDigitColour);
-  eraseText(rb(0x15C6));
+  eraseText(rb(rom::TwoPlayerLabel.at));
   for (std::uint16_t v = kScore2Video; v >= 0xA461; v = static_cast<std::uint16_t>(v - 0x20)) {
     wb(v, 0xF1);
   }

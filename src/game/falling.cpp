@@ -1,19 +1,13 @@
 // Era-0 dropped objects in records 12-14, and the rescue object in record
 // 15 with its rising bonus for each rescue of the turn.
 #include "game/game.h"
+#include "game/rommap.h"
 
 namespace vantor::game {
 
 using namespace cell;
 
 namespace {
-constexpr std::uint16_t kDropBurst = 0x4094;    // 16 burst pictures of dropped objects
-constexpr std::uint16_t kRescueEntry = 0x488D;  // rescue entry point Y, X by 16-direction heading
-constexpr std::uint16_t kRescueCodes = 0x47EA;  // 8 rescue object animation codes
-constexpr std::uint16_t kBonusCodes = 0x482D;   // bonus picture code for rescues 1-4
-constexpr std::uint16_t kBonusScores = 0x484F;  // score entry for rescues 1-4
-constexpr std::uint16_t kSndBurst = 0x2D87;     // sound number: dropped object hit
-constexpr std::uint16_t kSndRescue = 0x079B;    // sound number: rescue collected
 
 constexpr std::uint8_t kFlying = 255;
 constexpr std::uint16_t kDrift = 0x0180;        // 1.5 pixels a frame toward Y 120
@@ -50,7 +44,7 @@ void Game::parachuteFall() {
 void Game::parachuteBurst() {
   if (X(0) > 59) {
     setX(0, 59);
-    sndPushGame(rb(kSndBurst));
+    sndPushGame(rb(rom::SndBurst.at));
   }
   const std::uint8_t s = static_cast<std::uint8_t>(X(0) - 1);
   setX(0, s);
@@ -61,7 +55,7 @@ void Game::parachuteBurst() {
   applyScroll();
   if (s >= 28) {
     const std::uint8_t i = static_cast<std::uint8_t>(((s >> 2) - 7) & 15);
-    setY(1, rb(static_cast<std::uint16_t>(kDropBurst + i)));
+    setY(1, rb(static_cast<std::uint16_t>(rom::DropBurst.at + i)));
     setY(0x30, 14);
   }
 }
@@ -81,8 +75,8 @@ void Game::bonusPlane() {
     if (d != 0) return;
     const std::uint8_t k =
         static_cast<std::uint8_t>(2 * ((static_cast<std::uint8_t>(rb(PlayerHeading) + 8)) >> 4));
-    setY(0x31, rb(static_cast<std::uint16_t>(kRescueEntry + k)));
-    setY(0, rb(static_cast<std::uint16_t>(kRescueEntry + 1 + k)));
+    setY(0x31, rb(static_cast<std::uint16_t>(rom::RescueEntry.at + k)));
+    setY(0, rb(static_cast<std::uint16_t>(rom::RescueEntry.at + 1 + k)));
     ww(static_cast<std::uint16_t>(ix + 10), 0);
     ww(static_cast<std::uint16_t>(ix + 12), 0x0040);
     setX(0, kFlying);
@@ -94,7 +88,7 @@ void Game::bonusPlane() {
       resetTimerObj();
       return;
     }
-    setY(1, rb(static_cast<std::uint16_t>(kRescueCodes + ((frame >> 4) & 7))));
+    setY(1, rb(static_cast<std::uint16_t>(rom::RescueCodes.at + ((frame >> 4) & 7))));
     setY(0x30, 117);
     return;
   }
@@ -102,8 +96,8 @@ void Game::bonusPlane() {
   const std::uint8_t count = X(7);  // rescues so far this turn
   if (s > 59) {
     setX(0, 59);
-    sndPushGame(rb(kSndRescue));
-    setY(1, count < 4 ? rb(static_cast<std::uint16_t>(kBonusCodes + count)) : 143);
+    sndPushGame(rb(rom::SndRescue.at));
+    setY(1, count < 4 ? rb(static_cast<std::uint16_t>(rom::BonusCodes.at + count)) : 143);
     setY(0x30, 108);
     return;
   }
@@ -112,7 +106,7 @@ void Game::bonusPlane() {
     const std::uint8_t n = static_cast<std::uint8_t>(count + 1);
     setX(7, n);
     emit(EventRescue, n, 0);
-    enq(4, count < 4 ? rb(static_cast<std::uint16_t>(kBonusScores + count)) : 15);
+    enq(4, count < 4 ? rb(static_cast<std::uint16_t>(rom::BonusScores.at + count)) : 15);
     return;
   }
   if (s == 1) resetTimerObj();

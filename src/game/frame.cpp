@@ -2,6 +2,7 @@
 // the current player's play clock with the difficulty rise it drives, and
 // the bonus lives awarded from the top byte of the score.
 #include "game/game.h"
+#include "game/rommap.h"
 
 namespace vantor::game {
 
@@ -10,9 +11,7 @@ using namespace cell;
 namespace {
 constexpr std::uint8_t kClockWrap = 0x60;  // a BCD clock byte of 0x60 or more wraps to 0
 constexpr std::uint8_t kTopLevel = 15;     // the difficulty level never rises above this
-constexpr std::uint16_t kBonusTables = 0x4E1B;  // per setting: count byte, then the score bytes
 constexpr std::uint8_t kBonusTableSize = 21;    // distance between the two settings' tables
-constexpr std::uint16_t kBonusSound = 0x2D4E;   // ROM byte: sound command for a bonus life
 }  // namespace
 
 // Advances the play clock 0xAD05 (frames) / 0xAD06 (seconds) / 0xAD07
@@ -54,7 +53,7 @@ void Game::difficultyTick() {
 void Game::extraLife() {
   if (rb(GameActive) == 0) return;
   const std::uint16_t table =
-      static_cast<std::uint16_t>(kBonusTables + kBonusTableSize * (rb(BonusSetting) & 1));
+      static_cast<std::uint16_t>(rom::BonusLives.at + kBonusTableSize * (rb(BonusSetting) & 1));
   const std::uint8_t count = rb(table);  // bound: the table's own count byte
   const std::uint8_t top = rb(CurPlayer) != 0 ? rb(Score2 + 2) : rb(Score1 + 2);
   bool listed = false;
@@ -74,7 +73,7 @@ void Game::extraLife() {
   const std::uint8_t lives = rb(Player);
   wb(Player, static_cast<std::uint8_t>(lives + 1));
   enq(5, lives);  // reserve lives on screen: new count - 1, the old count
-  sndPushGame(rb(kBonusSound));
+  sndPushGame(rb(rom::SndBonusLife.at));
 }
 
 }  // namespace vantor::game

@@ -17,6 +17,7 @@
 
 #include "game/cells.h"
 #include "game/event.h"
+#include "game/rommap.h"
 
 namespace vantor::game {
 
@@ -118,6 +119,9 @@ struct Game {
   void wb(std::uint16_t a, std::uint8_t v);
   std::uint16_t rw(std::uint16_t a) const;
   void ww(std::uint16_t a, std::uint16_t v);
+  // Copies a whole ROM table to `to` through wb (boot's and the
+  // demonstration's copies of the random state, boot's high-score table).
+  void copyTable(std::uint16_t to, rom::Table from);
   std::uint8_t X(std::uint16_t off) const { return rb(static_cast<std::uint16_t>(ix + off)); }
   std::uint8_t Y(std::uint16_t off) const { return rb(static_cast<std::uint16_t>(iy + off)); }
   void setX(std::uint16_t off, std::uint8_t v) { wb(static_cast<std::uint16_t>(ix + off), v); }

@@ -3,6 +3,7 @@
 // entry: rank, three BCD score bytes low first, three initials, one spare),
 // and the drawing of the table.
 #include "game/game.h"
+#include "game/rommap.h"
 
 namespace vantor::game {
 
@@ -12,11 +13,6 @@ namespace {
 constexpr std::uint8_t kEntries = 5;
 constexpr std::uint8_t kEntrySize = 8;
 constexpr std::uint16_t kTableEnd = HiTable + kEntries * kEntrySize - 1;  // 0xAB2F
-constexpr std::uint16_t kRankLabels = 0x4CB4;  // ROM: 3 tile codes per rank
-constexpr std::uint16_t kDigits = 0x0DCC;      // ROM: tile code per digit 0-15
-constexpr std::uint16_t kLetters = 0x12C7;     // ROM: 27 letter tile codes
-constexpr std::uint16_t kMissSub = 0x0843;     // ROM byte: sub-state when the score misses
-constexpr std::uint16_t kEntrySound = 0x18FA;  // ROM byte: sound when the score qualifies
 constexpr std::uint16_t kFirstInitial = 0xA531;  // video: first initial of line 0 (2 per rank)
 constexpr std::uint8_t kBlank = 241;
 constexpr std::uint16_t kNext = 32;            // video bytes from one character to the next
@@ -39,11 +35,11 @@ void Game::play330b() {
   if (run4cc3()) {
     enq(3, 9);
     enq(3, 11);
-    wb(SubState, rb(kMissSub));
+    wb(SubState, rb(rom::MissSub.at));
     nextPlayerCheck();
     return;
   }
-  sndPushGame(rb(kEntrySound));
+  sndPushGame(rb(rom::SndHiScore.at));
   wb(EraTile, kBlank);
   wb(EraColour, 0);
   wipeInit();
@@ -59,7 +55,7 @@ void Game::play08b4() {
   for (std::uint16_t a = InitLeft; a <= InitLetter; ++a) wb(a, 0);
   wb(InitCount, 3);
   const std::uint16_t v = rw(InitVideo);
-  wb(v, rb(kLetters));
+  wb(v, rb(rom::Letters.at));
   wb(InitColour, rb(static_cast<std::uint16_t>(v & 0xFBFF)));
   nextSub();
 }
@@ -117,7 +113,7 @@ void Game::run4bdc() {
 // non-zero digit among the first four drawn blank), a gap, the initials.
 void Game::hiScoreLine(std::uint16_t entry, std::uint16_t v, std::uint8_t colour) {
   const auto at = [v](unsigned n) { return static_cast<std::uint16_t>(v - kNext * n); };
-  const std::uint16_t label = static_cast<std::uint16_t>(kRankLabels + 3 * rb(entry));
+  const std::uint16_t label = static_cast<std::uint16_t>(rom::RankLabels.at + 3 * rb(entry));
   for (std::uint16_t i = 0; i < 3; ++i) {
     setTile(at(i), rb(static_cast<std::uint16_t>(label + i)), colour);
   }
@@ -127,7 +123,7 @@ void Game::hiScoreLine(std::uint16_t entry, std::uint16_t v, std::uint8_t colour
     const std::uint8_t digit = (d & 1) ? (b & 0x0F) : (b >> 4);
     if (digit != 0) seen = true;
     const bool blank = !seen && d < 4;
-    setTile(at(6 + d), blank ? kBlank : rb(static_cast<std::uint16_t>(kDigits + digit)), colour);
+    setTile(at(6 + d), blank ? kBlank : rb(static_cast<std::uint16_t>(rom::Digits.at + digit)), colour);
   }
   for (std::uint16_t i = 0; i < 3; ++i) {
     setTile(at(15 + i), rb(static_cast<std::uint16_t>(entry + 4 + i)), colour);

@@ -2,6 +2,7 @@
 // icons (lines 3-16) and the stage number text. A cell of line L, column C
 // is at 0xA400 + 32L + C; its colour at the same address AND 0xFBFF.
 #include "game/game.h"
+#include "game/rommap.h"
 
 namespace vantor::game {
 
@@ -80,7 +81,7 @@ std::uint16_t Game::stageDigit(std::uint16_t v, std::uint8_t digit, std::uint8_t
     return static_cast<std::uint16_t>(v + 32);
   }
   if (digit != 0) suppress = 0;
-  setTile(v, rb(static_cast<std::uint16_t>(0x0F06 + digit)), colour);
+  setTile(v, rb(static_cast<std::uint16_t>(rom::StageDigits.at + digit)), colour);
   return v;
 }
 

@@ -2,13 +2,13 @@
 // a button stores it; held directions repeat, the entry times out, and
 // when nobody has lives left a start button begins a new game from here.
 #include "game/game.h"
+#include "game/rommap.h"
 
 namespace vantor::game {
 
 using namespace cell;
 
 namespace {
-constexpr std::uint16_t kLetters = 0x12C7;  // ROM: 27 letter tile codes
 constexpr std::uint8_t kLastLetter = 26;
 constexpr std::uint8_t kBlank = 241;
 constexpr std::uint8_t kEditColour = 16;   // the letter being chosen, and its blink partner 20
@@ -77,14 +77,14 @@ void Game::shiftIn(std::uint16_t c, std::uint8_t bit) {
 
 // The current letter at the edited cell in colour 16; the blink restarts.
 void Game::showLetter() {
-  setTile(rw(InitVideo), rb(static_cast<std::uint16_t>(kLetters + rb(InitLetter))), kEditColour);
+  setTile(rw(InitVideo), rb(static_cast<std::uint16_t>(rom::Letters.at + rb(InitLetter))), kEditColour);
   wb(InitBlink, 0);
 }
 
 // Stores the current letter on screen (in the line's colour) and in the
 // table, and moves both to the next initial. True after the last one.
 bool Game::acceptInitial() {
-  const std::uint8_t tile = rb(static_cast<std::uint16_t>(kLetters + rb(InitLetter)));
+  const std::uint8_t tile = rb(static_cast<std::uint16_t>(rom::Letters.at + rb(InitLetter)));
   const std::uint16_t v = rw(InitVideo);
   const std::uint16_t t = rw(InitTable);
   wb(v, tile);

@@ -3,6 +3,7 @@
 // work RAM (objects, clouds, difficulty parameters) and the two waits
 // before normal play.
 #include "game/game.h"
+#include "game/rommap.h"
 #include "game/playerrec.h"
 
 namespace vantor::game {
@@ -34,8 +35,8 @@ bool countDown(Game& g, std::uint16_t cell) {
 void Game::play335e() {
   const bool p2 = rb(CurPlayer) != 0;
   const std::uint8_t era = rb(p2 ? saved2(Era) : saved1(Era));
-  const std::uint8_t tile = rb(static_cast<std::uint16_t>(0x0F8D + 2 * era));
-  const std::uint8_t colour = rb(static_cast<std::uint16_t>(0x0F8E + 2 * era));
+  const std::uint8_t tile = rb(static_cast<std::uint16_t>(rom::EraLooks.at + 2 * era));
+  const std::uint8_t colour = rb(static_cast<std::uint16_t>(rom::EraLooks.at + 1 + 2 * era));
   wb(p2 ? saved2(EraTile) : saved1(EraTile), tile);
   wb(p2 ? saved2(EraColour) : saved1(EraColour), colour);
   const std::uint8_t old = rb(EraColour);
@@ -79,7 +80,7 @@ void Game::run4c75() {
 // and the stage number on a new stage; otherwise text 2 in the era colour.
 void Game::play0774() {
   if (rb(GameActive) != 0) {
-    const std::uint16_t w = rw(0x125B);
+    const std::uint16_t w = rw(rom::TurnText.at);
     const std::uint8_t text = static_cast<std::uint8_t>((w & 0xFF) + (rb(CurPlayer) != 0 ? 1 : 0));
     enq(static_cast<std::uint8_t>(w >> 8), text);
     if (rb(NewStage) != 0) {
@@ -186,7 +187,7 @@ void Game::initSlots() {
 // table at ROM 0x1B04 (index era x 16 + level, 8 bits).
 void Game::stageParams() {
   const std::uint8_t idx = static_cast<std::uint8_t>(rb(Era) * 16 + rb(Level));
-  const std::uint16_t p = rw(static_cast<std::uint16_t>(0x1B04 + 2 * idx));
+  const std::uint16_t p = rw(static_cast<std::uint16_t>(rom::DiffPointers.at + 2 * idx));
   auto at = [&](std::uint16_t i) { return rb(static_cast<std::uint16_t>(p + i)); };
   wb(BulletSlots, at(0));
   wb(FireWindow, at(1));
@@ -208,13 +209,13 @@ void Game::stageParams() {
 void Game::stageSetup() {
   const std::uint8_t era = rb(Era);
   for (std::uint16_t i = 0; i < 8; ++i) {
-    wb(sprCode(16 + i), rb(static_cast<std::uint16_t>(0x3176 + 8 * era + i)));
+    wb(sprCode(16 + i), rb(static_cast<std::uint16_t>(rom::CloudCodes.at + 8 * era + i)));
     wb(sprAttr(16 + i), era == 4 ? 40 : 204);
   }
   if (era != 4) {
     for (std::uint16_t i = 0; i < 4; ++i) {
-      const std::uint8_t y = rb(static_cast<std::uint16_t>(0x316E + 2 * i));
-      const std::uint8_t x = rb(static_cast<std::uint16_t>(0x316F + 2 * i));
+      const std::uint8_t y = rb(static_cast<std::uint16_t>(rom::CloudPoints.at + 2 * i));
+      const std::uint8_t x = rb(static_cast<std::uint16_t>(rom::CloudPoints.at + 1 + 2 * i));
       wb(sprY(16 + 2 * i), y);
       wb(sprX(16 + 2 * i), x);
       wb(sprY(17 + 2 * i), static_cast<std::uint8_t>(y + 16));
@@ -224,8 +225,8 @@ void Game::stageSetup() {
     ix = Clouds;
     iy = sprX(16);
     for (std::uint16_t i = 0; i < 8; ++i) {
-      wb(sprY(16 + i), rb(static_cast<std::uint16_t>(0x315E + 2 * i)));
-      wb(sprX(16 + i), rb(static_cast<std::uint16_t>(0x315F + 2 * i)));
+      wb(sprY(16 + i), rb(static_cast<std::uint16_t>(rom::NightPoints.at + 2 * i)));
+      wb(sprX(16 + i), rb(static_cast<std::uint16_t>(rom::NightPoints.at + 1 + 2 * i)));
     }
   }
   updateClouds();
@@ -238,7 +239,7 @@ void Game::stageSetup() {
 void Game::drawProgress() {
   const std::uint8_t era = rb(Era);
   const std::uint8_t n = rb(KillsLeft);
-  const std::uint16_t tiles = static_cast<std::uint16_t>(0x087C + 10 * era);  // progress tiles
+  const std::uint16_t tiles = static_cast<std::uint16_t>(rom::ProgressTiles.at + 10 * era);  // progress tiles
   const std::uint8_t a = rb(tiles);
   const std::uint8_t b = rb(static_cast<std::uint16_t>(tiles + 1));
   const std::uint8_t top = rb(static_cast<std::uint16_t>(tiles + 2 + (n & 7)));

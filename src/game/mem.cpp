@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/game.h"
+#include "game/rommap.h"
 
 namespace vantor::game {
 
@@ -63,6 +64,12 @@ void Game::ww(std::uint16_t a, std::uint16_t v) {
   wb(static_cast<std::uint16_t>(a + 1), static_cast<std::uint8_t>(v >> 8));
 }
 
+void Game::copyTable(std::uint16_t to, rom::Table from) {
+  for (std::uint16_t i = 0; i < from.size; ++i) {
+    wb(static_cast<std::uint16_t>(to + i), rb(static_cast<std::uint16_t>(from.at + i)));
+  }
+}
+
 Bcd Game::bcdAdd8(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
   const unsigned s = a + b + c;
   const unsigned low = (a & 0x0F) + (b & 0x0F) + c;
@@ -119,8 +126,10 @@ int Game::Lives(int player) const {
 }
 
 void Game::EnemyArt(std::array<std::uint8_t, 5>& codes, std::array<std::uint8_t, 5>& attrs) const {
-  codes = {rb(0x2A77), static_cast<std::uint8_t>(rb(0x2A77) + 0x10), rb(0x2ABC), rb(0x2B18), 0xD8};
-  attrs = {rb(0x2A87), static_cast<std::uint8_t>(rb(0x2A87) + 0x35), rb(0x2ABD), rb(0x2B28), 0x61};
+  codes = {rb(rom::Codes01.at), static_cast<std::uint8_t>(rb(rom::Codes01.at) + 0x10),
+           rb(rom::Frames2.at), rb(rom::Codes3.at), 0xD8};
+  attrs = {rb(rom::Attrs01.at), static_cast<std::uint8_t>(rb(rom::Attrs01.at) + 0x35),
+           rb(rom::Frames2.at + 1), rb(rom::Attrs3.at), 0x61};
 }
 
 }  // namespace vantor::game

@@ -1,5 +1,6 @@
 // Power-on initialisation and the once-per-frame interrupt routine.
 #include "game/game.h"
+#include "game/rommap.h"
 
 namespace vantor::game {
 
@@ -15,20 +16,20 @@ void Game::Boot() {
   // 2. The empty display command ring.
   for (std::uint16_t a = Queue; a < Queue + 0x40; ++a) wb(a, 0xFF);
   // 3. Random generator state and the high-score table from ROM.
-  for (std::uint16_t i = 0; i < 17; ++i) wb(Random + i, rb(0x4B84 + i));
-  for (std::uint16_t i = 0; i < 40; ++i) wb(HiTable + i, rb(0x4BB1 + i));
+  copyTable(Random, rom::RandomSeed);
+  copyTable(HiTable, rom::HiScoreInit);
   // 4. Empty tile fix-up lists.
   resetFixups();
   // 5. High score top byte and enemies per stage.
-  wb(HiScoreTop, rb(0x08C9));
-  wb(StageKills, rb(0x0874));
+  wb(HiScoreTop, rb(rom::HiScoreTop.at));
+  wb(StageKills, rb(rom::KillsPerStage.at));
   // 6. DIP bank 0: coinage of both slots; a nibble of 0x0F means free play.
   const std::uint8_t d = static_cast<std::uint8_t>(~Dsw0);
   wb(Dsw0Inv, d);
   if ((d & 0x0F) == 0x0F) wb(FreePlay, 0xFF);
-  wb(Coin1Coinage, rb(0x4B95 + (d & 0x0F)));
+  wb(Coin1Coinage, rb(rom::Coinage.at + (d & 0x0F)));
   if ((d >> 4) == 0x0F) wb(FreePlay, 0xFF);
-  wb(Coin2Coinage, rb(0x4B95 + (d >> 4)));
+  wb(Coin2Coinage, rb(rom::Coinage.at + (d >> 4)));
   // 7. DIP bank 1: lives, cabinet, bonus table, difficulty, demo sounds.
   const std::uint8_t e = static_cast<std::uint8_t>(~Dsw1);
   wb(LivesPerGame, (e & 3) == 3 ? 0xFF : static_cast<std::uint8_t>((e & 3) + 3));

@@ -3,14 +3,13 @@
 // velocity and by the world scroll, the off-screen bands, freeing a
 // record, and turning a target point into a heading.
 #include "game/game.h"
+#include "game/rommap.h"
 
 namespace vantor::game {
 
 using namespace cell;
 
 namespace {
-constexpr std::uint16_t kDiagonals = 0x341D;    // 4 headings for dX = dY, by octant bits 0-1
-constexpr std::uint16_t kOctantBases = 0x3415;  // 8 octant base headings; bit 5 = count down
 constexpr std::uint16_t kSpriteY = 0x31;        // Y byte of a sprite entry, seen from iy
 constexpr std::uint8_t kHeadingQuarter = 64;
 }  // namespace
@@ -116,7 +115,7 @@ std::uint8_t Game::aimLookup(std::uint16_t p) {
   if (oy > ty) index |= 1;
   if (ox > tx) index |= 2;
   if (dx < dy) index |= 4;
-  if (dx == dy) return rb(static_cast<std::uint16_t>(kDiagonals + (index & 3)));
+  if (dx == dy) return rb(static_cast<std::uint16_t>(rom::Diagonals.at + (index & 3)));
 
   const std::uint8_t small = dx < dy ? dx : dy;
   const std::uint8_t large = dx < dy ? dy : dx;
@@ -136,7 +135,7 @@ std::uint8_t Game::aimLookup(std::uint16_t p) {
     quot = static_cast<std::uint8_t>((quot << 1) | bit);
   }
   const std::uint8_t q = static_cast<std::uint8_t>(quot >> 3);  // floor(32 * small / large)
-  const std::uint8_t base = rb(static_cast<std::uint16_t>(kOctantBases + index));
+  const std::uint8_t base = rb(static_cast<std::uint16_t>(rom::OctantBases.at + index));
   const std::uint8_t offset = (base & 0x20) ? static_cast<std::uint8_t>(31 - q) : q;
   return static_cast<std::uint8_t>(base + offset);
 }

@@ -3,6 +3,7 @@
 // world, its explosion pictures, the fire button's bursts and the six
 // shots, which are drawn as character tiles through the fix-up list.
 #include "game/game.h"
+#include "game/rommap.h"
 
 namespace vantor::game {
 
@@ -12,14 +13,6 @@ namespace {
 constexpr std::uint16_t kPlayerSprite = SpriteA;    // sprite entry 0
 constexpr std::uint16_t kPlayerCode = SpriteA + 1;  // its sprite code
 constexpr std::uint16_t kPlayerAttr = SpriteB;      // its attribute
-constexpr std::uint16_t kStickHeadings = 0x1F2E;    // 16 target headings by joystick bits
-constexpr std::uint16_t kPlaneCodes = 0x20CE;       // 32 sprite codes by direction
-constexpr std::uint16_t kPlaneAttrs = 0x20EE;       // 32 sprite attributes by direction
-constexpr std::uint16_t kShotStarts = 0x2771;       // 32 words: shot start Y (low), X (high)
-constexpr std::uint16_t kShotStride = 0x0D46;       // word: step of the free-shot search
-constexpr std::uint16_t kShotPatterns = 0x53D4;     // 2x2 (tile, colour offset) by sub-cell
-constexpr std::uint16_t kPicRows = 0x337A;          // rows of an explosion picture
-constexpr std::uint16_t kPicCols = 0x4902;          // columns of an explosion picture
 constexpr std::uint16_t kPicVideo = 0xA5AF;         // video address of its top left tile
 constexpr std::uint16_t kVideoFirst = 0xA400;       // video RAM, tile codes
 constexpr std::uint16_t kVideoLast = 0xA7FF;        // its last byte
@@ -29,8 +22,10 @@ struct PictureStep {
   std::uint8_t state;
   std::uint16_t picture;
 };
-constexpr PictureStep kPictureSteps[] = {{179, 0x1F76}, {171, 0x1F94}, {163, 0x1FB2}, {155, 0x1FD0},
-                                         {147, 0x1FD0}, {139, 0x1FB2}, {131, 0x1FEE}};
+constexpr PictureStep kPictureSteps[] = {{179, rom::Picture0.at}, {171, rom::Picture1.at},
+                                         {163, rom::Picture2.at}, {155, rom::Picture3.at},
+                                         {147, rom::Picture3.at}, {139, rom::Picture2.at},
+                                         {131, rom::Picture4.at}};
 constexpr std::uint8_t kShots = 6;
 constexpr std::uint8_t kFireBit = 0x10;
 constexpr std::uint8_t kShotFlying = 255;
@@ -61,7 +56,7 @@ void Game::playerUpdate() {
   }
   const std::uint8_t stick = playerInput() & 0x0F;
   if (stick != 0) {
-    const std::uint8_t target = rb(static_cast<std::uint16_t>(kStickHeadings + stick));
+    const std::uint8_t target = rb(static_cast<std::uint16_t>(rom::StickHeadings.at + stick));
     std::uint8_t h = rb(PlayerHeading);
     if (target != h) {
       const std::uint8_t step = (rb(Era) & 0x0F) > 2 ? 4 : 3;
@@ -83,9 +78,9 @@ void Game::playerUpdate() {
 // minus the speed table entry for the heading.
 void Game::playerMove() {
   const std::uint8_t era = rb(Era);
-  const std::uint16_t table = era == 0   ? 0x5E00   // era 0 speed table
-                              : era <= 2 ? 0x2E3E   // eras 1-2 speed table
-                                         : 0x08FA;  // eras 3-4 speed table
+  const std::uint16_t table = era == 0   ? rom::Vel5E00.at   // era 0 speed table
+                              : era <= 2 ? rom::Vel2E3E.at   // eras 1-2 speed table
+                                         : rom::Vel08FA.at;  // eras 3-4 speed table
   const Vel v = vec(table, rb(PlayerHeading));
   ww(ScrollY, static_cast<std::uint16_t>(-v.y));
   ww(ScrollX, static_cast<std::uint16_t>(-v.x));
@@ -94,8 +89,8 @@ void Game::playerMove() {
 
 void Game::playerSprite() {
   const std::uint8_t i = dir32(rb(PlayerHeading));
-  wb(kPlayerCode, rb(static_cast<std::uint16_t>(kPlaneCodes + i)));
-  wb(kPlayerAttr, rb(static_cast<std::uint16_t>(kPlaneAttrs + i)));
+  wb(kPlayerCode, rb(static_cast<std::uint16_t>(rom::PlaneCodes.at + i)));
+  wb(kPlayerAttr, rb(static_cast<std::uint16_t>(rom::PlaneAttrs.at + i)));
 }
 
 // The demonstration script: each byte steers for (low six bits) - 1
@@ -126,12 +121,8 @@ void Game::playerExplode() {
     state = 180;
     wb(Objects, state);
     wb(kPlayerCode, 255);
-    if (rb(Era) > 1) sndPushGame(rb(0x07FE));  // explosion sounds of the player's plane
-    sndPushGame(rb(0x0C5B));
-    sndPushGame(rb(0x0855));
-    sndPushGame(rb(0x1675));
-    sndPushLoud(rb(0x27CB));
-    sndPushLoud(rb(0x33A0));
+    if (rb(Era) > 1) sndPushGame(rb(rom::SndAlarm.at));  // explosion sounds of the player's plane
+    explosionSounds();
   }
   state = static_cast<std::uint8_t>(state - 1);
   wb(Objects, state);
@@ -145,8 +136,8 @@ void Game::playerExplode() {
 // column counts would put outside video RAM are skipped; both counts are
 // bytes, so the walk is at most 255 x 255 tiles.
 void Game::drawExplosion(std::uint16_t picture) {
-  const std::uint8_t rows = rb(kPicRows);
-  const std::uint8_t cols = rb(kPicCols);
+  const std::uint8_t rows = rb(rom::PictureRows.at);
+  const std::uint8_t cols = rb(rom::PictureCols.at);
   const std::uint8_t colour = static_cast<std::uint8_t>(rb(Era) - 0x3F);
   std::uint16_t v = kPicVideo;
   std::uint16_t src = picture;
@@ -176,7 +167,7 @@ void Game::playerFire() {
 }
 
 void Game::spawnBullet() {
-  const std::uint16_t stride = rw(kShotStride);
+  const std::uint16_t stride = rw(rom::ShotStride.at);
   std::uint16_t rec = Shots;
   bool found = false;
   for (std::uint8_t i = 0; i < kShots; ++i) {
@@ -187,7 +178,7 @@ void Game::spawnBullet() {
     rec = static_cast<std::uint16_t>(rec + stride);
   }
   if (!found) return;
-  sndPushLoud(rb(0x3270));  // the shot sound
+  sndPushLoud(rb(rom::SndShot.at));  // the shot sound
   emit(EventShot, 0, 0);
   // Four times the plane's velocity: three times over the ground once the
   // scroll is added.
@@ -197,7 +188,7 @@ void Game::spawnBullet() {
   wb(static_cast<std::uint16_t>(rec + 3), 0);
   wb(static_cast<std::uint16_t>(rec + 5), 0);
   const std::uint16_t start =
-      rw(static_cast<std::uint16_t>(kShotStarts + 2 * dir32(rb(PlayerHeading))));
+      rw(static_cast<std::uint16_t>(rom::ShotStarts.at + 2 * dir32(rb(PlayerHeading))));
   wb(static_cast<std::uint16_t>(rec + 4), static_cast<std::uint8_t>(start));
   wb(static_cast<std::uint16_t>(rec + 6), static_cast<std::uint8_t>(start >> 8));
   wb(ShotBurst, static_cast<std::uint8_t>(rb(ShotBurst) - 1));
@@ -255,7 +246,7 @@ void Game::drawBulletTiles() {
   const std::uint8_t y = static_cast<std::uint8_t>(X(4) + 7);
   const std::uint8_t x = static_cast<std::uint8_t>(X(6) + 7);
   const std::uint16_t a = static_cast<std::uint16_t>(kColourRAM + 32 * (y >> 3) + (x >> 3));
-  std::uint16_t p = static_cast<std::uint16_t>(kShotPatterns + 64 * (y & 7) + 8 * (x & 7));
+  std::uint16_t p = static_cast<std::uint16_t>(rom::ShotPatterns.at + 64 * (y & 7) + 8 * (x & 7));
   const std::uint16_t cells[4] = {a, static_cast<std::uint16_t>(a + 1),
                                   static_cast<std::uint16_t>(a + 32),
                                   static_cast<std::uint16_t>(a + 33)};

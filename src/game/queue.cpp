@@ -2,6 +2,7 @@
 // post two-byte commands with enq; drainQueue runs them at the end of the
 // frame. Texts live in the main ROM behind the pointer table at 0x0C50.
 #include "game/game.h"
+#include "game/rommap.h"
 
 namespace vantor::game {
 
@@ -63,7 +64,7 @@ void Game::queueCmd(std::uint8_t c, std::uint8_t n) {
 }
 
 Game::TextRec Game::textRecord(std::uint8_t n) const {
-  const std::uint16_t p = rw(static_cast<std::uint16_t>(0x0C50 + 2 * n));
+  const std::uint16_t p = rw(static_cast<std::uint16_t>(rom::TextPointers.at + 2 * n));
   return {rw(p), rb(static_cast<std::uint16_t>(p + 2)), static_cast<std::uint16_t>(p + 3)};
 }
 
@@ -115,8 +116,8 @@ void Game::eraseText(std::uint8_t n) {
 
 std::uint16_t Game::drawByte(std::uint16_t v, std::uint16_t a, std::uint8_t colour) {
   const std::uint8_t b = rb(a);
-  setTile(v, rb(static_cast<std::uint16_t>(0x0DCC + (b >> 4))), colour);
-  setTile(static_cast<std::uint16_t>(v - 0x20), rb(static_cast<std::uint16_t>(0x0DCC + (b & 0x0F))),
+  setTile(v, rb(static_cast<std::uint16_t>(rom::Digits.at + (b >> 4))), colour);
+  setTile(static_cast<std::uint16_t>(v - 0x20), rb(static_cast<std::uint16_t>(rom::Digits.at + (b & 0x0F))),
           colour);
   return static_cast<std::uint16_t>(v - 0x40);
 }
@@ -143,9 +144,9 @@ void Game::drawDigitSuppressed(std::uint16_t v, std::uint8_t colour, std::uint8_
     seen = static_cast<std::uint8_t>(seen + 1);
     index = d;
   } else {
-    index = seen != 0 ? 0 : rb(0x3246);
+    index = seen != 0 ? 0 : rb(rom::BlankDigit.at);
   }
-  setTile(v, rb(static_cast<std::uint16_t>(0x0DCC + (index & 0xFF))), colour);
+  setTile(v, rb(static_cast<std::uint16_t>(rom::Digits.at + (index & 0xFF))), colour);
 }
 
 }  // namespace vantor::game

@@ -2,6 +2,7 @@
 // the loss of a life, the alternation of two players and the end of a game
 // or of a demonstration.
 #include "game/game.h"
+#include "game/rommap.h"
 
 namespace vantor::game {
 
@@ -12,12 +13,6 @@ constexpr std::uint8_t kSprites = 24;           // entries of the work-RAM sprit
 constexpr std::uint8_t kSkyRecords = 15;        // records 1-15, whose +0 is non-zero while active
 constexpr std::uint8_t kLastEra = 4;            // the five eras 0-4 repeat in a cycle
 constexpr std::uint8_t kRecordSize = 16;        // bytes of a player record
-constexpr std::uint16_t kClearedSub = 0x4A35;   // ROM byte: sub-state after a cleared stage
-constexpr std::uint16_t kNextTurnSub = 0x4B52;  // ROM byte: sub-state of the next turn's set-up
-constexpr std::uint16_t kDemoBossFlag = 0x07D1; // ROM byte: 0xACC6 at the end of a demo stage
-constexpr std::uint16_t kEndState = 0x16D3;     // ROM byte: main state after a game or demo
-constexpr std::uint16_t kEndSubByte = 0x4901;   // ROM byte and word 0x4902: the sub-state after it
-constexpr std::uint16_t kEndSubWord = 0x4902;
 constexpr std::uint8_t kTurnWait = 90;          // 0xA9EB for the next turn's start wait
 constexpr std::uint8_t kGameOverWait = 180;     // 0xA9EB for the game-over pause
 }  // namespace
@@ -41,9 +36,9 @@ void Game::stageEndCheck() {
     emit(EventStageClear, 0, 0);
     nextStage();
     saveLife();
-    wb(SubState, rb(kClearedSub));
+    wb(SubState, rb(rom::ClearedSub.at));
   } else {
-    wb(BossStatus, rb(kDemoBossFlag));
+    wb(BossStatus, rb(rom::DemoBossFlag.at));
     clearSpriteY(0);
     play12fb();
   }
@@ -106,7 +101,7 @@ void Game::playerDead() {
     switchPlayer();
   } else {
     wb(Timer, kTurnWait);
-    wb(SubState, rb(kNextTurnSub));
+    wb(SubState, rb(rom::NextTurnSub.at));
   }
 }
 
@@ -115,7 +110,7 @@ void Game::playerDead() {
 void Game::switchPlayer() {
   wb(CurPlayer, static_cast<std::uint8_t>(~rb(CurPlayer) & 1));
   wb(Timer, kTurnWait);
-  wb(SubState, rb(kNextTurnSub));
+  wb(SubState, rb(rom::NextTurnSub.at));
 }
 
 void Game::nextPlayerCheck() {
@@ -140,8 +135,8 @@ void Game::play12fb() {
   wb(GameActive, 0);
   wb(SubState, 0);
   wb(CurPlayer, 0);
-  wb(State, rb(kEndState));
-  const std::uint16_t s = static_cast<std::uint16_t>(rb(kEndSubByte) + rw(kEndSubWord));
+  wb(State, rb(rom::EndState.at));
+  const std::uint16_t s = static_cast<std::uint16_t>(rb(rom::EndAddend.at) + rw(rom::EndWord.at));
   wb(SubState, static_cast<std::uint8_t>(((s & 0xFF) ^ (s >> 8)) + 0x65));
 }
 

@@ -1,6 +1,7 @@
 // Ready state (credits are in), the taking of credits at a start button,
 // and the first play sub-state of every game and demonstration.
 #include "game/game.h"
+#include "game/rommap.h"
 #include "game/playerrec.h"
 
 namespace vantor::game {
@@ -18,7 +19,7 @@ constexpr std::uint16_t spriteY(std::uint16_t i) {
 // column count is ROM byte 0x0CCD.
 void Game::rdy181e() {
   for (std::uint16_t i = 0; i < 24; ++i) wb(spriteY(i), 0);
-  clearColumnInit(0xA404, rb(0x0CCD));
+  clearColumnInit(0xA404, rb(rom::ReadyColumns.at));
   nextSub();
 }
 
@@ -113,7 +114,7 @@ void Game::start2Players() {
 // T + 1 := the byte at S.
 void Game::run4b30() {
   for (std::uint16_t k = 0; k < 3; ++k) {
-    const std::uint16_t e = static_cast<std::uint16_t>(0x0D1B + 4 * k);
+    const std::uint16_t e = static_cast<std::uint16_t>(rom::StartCopies.at + 4 * k);
     const std::uint16_t s = rw(e);
     const std::uint16_t t = rw(static_cast<std::uint16_t>(e + 2));
     wb(t, rb(static_cast<std::uint16_t>(s + 0x400)));
@@ -124,7 +125,7 @@ void Game::run4b30() {
 // First play sub-state: both saved records describe stage 1 of era 0 as a
 // new stage, player 1 is current; a demonstration continues in demoSetup.
 void Game::play27b1() {
-  sndPushGame(rb(0x1767));  // game start sound
+  sndPushGame(rb(rom::SndGameStart.at));  // game start sound
   wb(AimPoints, 120);       // aim point 0 is the player: Y 120, X 132
   wb(AimPoints + 1, 132);
   ww(saved1(ClockSeconds), 0);
@@ -157,7 +158,8 @@ void Game::play27b1() {
 void Game::loadLevelParams(std::uint8_t setting) {
   const std::uint8_t off = static_cast<std::uint8_t>(setting * 4);
   for (std::uint16_t i = 0; i < 4; ++i) {
-    wb(static_cast<std::uint16_t>(StartLevel1 + i), rb(static_cast<std::uint16_t>(0x186A + off + i)));
+    wb(static_cast<std::uint16_t>(StartLevel1 + i),
+       rb(static_cast<std::uint16_t>(rom::LevelStarts.at + off + i)));
   }
 }
 

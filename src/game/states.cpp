@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/game.h"
+#include "game/rommap.h"
 
 namespace vantor::game {
 
@@ -48,7 +49,7 @@ void Game::enterPlay() {
   wb(SubState, 0);
 }
 
-void Game::stateBoot() { dispatch(0x15C8, rb(SubState) & 7); }
+void Game::stateBoot() { dispatch(rom::BootJumps.at, rb(SubState) & 7); }
 
 // Free-play start: clear the 24 sprite Y bytes 0xAA41, 0xAA43, ... 0xAA6F
 // and start a game from the pressed start button.
@@ -57,7 +58,7 @@ static void clearSpriteYs(Game& g) {
 }
 
 void Game::stateAttract() {
-  dispatch(0x1659, rb(SubState));
+  dispatch(rom::AttractJumps.at, rb(SubState));
   if (stopped) return;
   if (rb(Credits) != 0) {
     nextState();
@@ -67,15 +68,15 @@ void Game::stateAttract() {
   }
 }
 
-void Game::stateReady() { dispatch(0x1806, rb(SubState)); }
+void Game::stateReady() { dispatch(rom::ReadyJumps.at, rb(SubState)); }
 
 void Game::statePlay() {
-  dispatch(0x0F29, rb(SubState) & 0x0F);
+  dispatch(rom::PlayJumps.at, rb(SubState) & 0x0F);
   if (stopped) return;
   if (rb(GameActive) != 0) return;
   if (rb(Credits) != 0) {
     wb(SubState, 0);
-    wb(State, rb(0x1736));
+    wb(State, rb(rom::ReadyState.at));
   } else if (rb(FreePlay) != 0 && (rb(In0Inv) & 0x18) != 0) {
     clearSpriteYs(*this);
     startFromAttract();

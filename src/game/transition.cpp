@@ -6,19 +6,13 @@
 // 16 and 18, lines 15-16. Video line 0 (0xA400-0xA41F, never displayed)
 // keeps the beam's tile codes while the visible cells are blanked.
 #include "game/game.h"
+#include "game/rommap.h"
 
 namespace vantor::game {
 
 using namespace cell;
 
 namespace {
-constexpr std::uint16_t kProfile = 0x56F1;       // ROM: beam profile, 15-byte records, 255 ends
-constexpr std::uint16_t kFirstPhase = 0x3213;    // ROM byte: phase the effect starts in
-constexpr std::uint16_t kBeamSound = 0x07A9;     // ROM byte: sound when the beam starts
-constexpr std::uint16_t kBackSound1 = 0x27CB;    // ROM bytes: sounds when the beam is back
-constexpr std::uint16_t kBackSound2 = 0x33A0;
-constexpr std::uint16_t kNextSub = 0x2750;       // ROM byte: sub-state after the effect
-constexpr std::uint16_t kEraLooks = 0x0F8D;      // ROM: per era a wipe/fill tile and a colour
 constexpr std::uint16_t kArmTop = 0xA451;        // column 17, line 2: outer end of the upper arm
 constexpr std::uint16_t kArmUpperIn = 0xA5D1;    // column 17, line 14: inner end of the upper arm
 constexpr std::uint16_t kArmLowerIn = 0xA631;    // column 17, line 17: inner end of the lower arm
@@ -42,12 +36,12 @@ std::uint16_t colourOf(std::uint16_t video) { return static_cast<std::uint16_t>(
 // 0x4A0F: sets up the counters, the band store and the beam colours in one
 // frame.
 void Game::play4a0f() {
-  wb(BeamPhase, rb(kFirstPhase));
+  wb(BeamPhase, rb(rom::FirstPhase.at));
   wb(BeamFlash, 0);
   wb(BeamOut, 255);
   wb(BeamHub, 4);
   wb(BeamIn, 255);
-  ww(BeamPtr, kProfile);
+  ww(BeamPtr, rom::BeamProfile.at);
 
   // Store: arms of tile 20, hub middle tile 0, hub sides tile 14.
   for (std::uint16_t k = 0; k < kArmCells; ++k) {
@@ -81,7 +75,7 @@ void Game::play4a0f() {
 void Game::copyBonusLine() {
   const std::uint16_t saved = rb(CurPlayer) != 0 ? Player2Saved : Player1Saved;
   const std::uint8_t era = rb(static_cast<std::uint16_t>(saved + 4));
-  const std::uint16_t looks = static_cast<std::uint16_t>(kEraLooks + 2 * era);
+  const std::uint16_t looks = static_cast<std::uint16_t>(rom::EraLooks.at + 2 * era);
   wb(static_cast<std::uint16_t>(saved + 0xB), rb(looks));
   wb(static_cast<std::uint16_t>(saved + 0xC), rb(static_cast<std::uint16_t>(looks + 1)));
 }
@@ -100,7 +94,7 @@ void Game::play1323() {
       wb(Timer, 90);
       clearSpriteY(0);
       run4c75();
-      wb(SubState, rb(kNextSub));
+      wb(SubState, rb(rom::AfterBeamSub.at));
       break;
   }
 }
@@ -111,7 +105,7 @@ void Game::clearTurn() {
   const std::uint8_t n = rb(BeamFlash);
   if (n == 8) {
     wb(BeamPhase, 1);
-    sndPushGame(rb(kBeamSound));
+    sndPushGame(rb(rom::SndBeam.at));
   }
   const std::uint8_t colour = (n & 1) == 0 ? 62 : 0;
   wb(kPlaneAttr, static_cast<std::uint8_t>((rb(kPlaneAttr) & 0xC0) | colour));
@@ -230,8 +224,8 @@ void Game::clearIn() {
     if (rb(p) > 1) {
       wb(BeamIn, 0);
       wb(BeamPhase, 4);
-      sndPushLoud(rb(kBackSound1));
-      sndPushLoud(rb(kBackSound2));
+      sndPushLoud(rb(rom::SndBack1.at));
+      sndPushLoud(rb(rom::SndBack2.at));
       ww(BeamPtr, static_cast<std::uint16_t>(p + 1));
       return;
     }

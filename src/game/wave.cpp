@@ -3,21 +3,13 @@
 // plane record, the flight paths (32 aim codes taken one every half
 // second) and the lead points around the player.
 #include "game/game.h"
+#include "game/rommap.h"
 
 namespace vantor::game {
 
 using namespace cell;
 
 namespace {
-constexpr std::uint16_t kPaths = 0x3438;            // words: start of each path's 32 aim codes
-constexpr std::uint16_t kFormationBase = 0x38D9;    // base position index by 16-direction heading
-constexpr std::uint16_t kFormations = 0x397B;       // 16 bytes per type: (offset, delay) pairs
-constexpr std::uint16_t kFormationPoints = 0x38E9;  // Y, X pairs by position index
-constexpr std::uint16_t kSingleIndex = 0x39FB;      // start-record index by 64-direction index
-constexpr std::uint16_t kStartPoints = 0x3A3B;      // 4-byte records: Y, X, heading, unused
-constexpr std::uint16_t kStage4Paths = 0x38D2;      // path number of an era-4 plane by order
-constexpr std::uint16_t kArrivalSound = 0x273A;     // sound of a formation's arrival
-constexpr std::uint16_t kAimTable = 0x5E00;         // speed table of the lead points
 constexpr std::uint8_t kFirstPlane = 5;
 constexpr std::uint8_t kLastPlane = 11;
 constexpr std::uint8_t kPlaneRecords = 7;     // records 5-11: bound of every plane-record walk
@@ -94,9 +86,9 @@ void Game::spawnSingles(bool crowdCheck) {
   const std::uint8_t r = rand();
   const std::uint8_t i = static_cast<std::uint8_t>(((h >> 2) + (r & 0x0F) - 8) & 0x3F);
   const std::uint8_t p =
-      static_cast<std::uint8_t>(4 * rb(static_cast<std::uint16_t>(kSingleIndex + i)));
-  setY(0x31, rb(static_cast<std::uint16_t>(kStartPoints + p)));
-  setY(0, rb(static_cast<std::uint16_t>(kStartPoints + p + 1)));
+      static_cast<std::uint8_t>(4 * rb(static_cast<std::uint16_t>(rom::SingleIndex.at + i)));
+  setY(0x31, rb(static_cast<std::uint16_t>(rom::StartPoints.at + p)));
+  setY(0, rb(static_cast<std::uint16_t>(rom::StartPoints.at + p + 1)));
   const std::uint8_t away = static_cast<std::uint8_t>(h - 128);
   setX(1, away);
   setX(2, away);
@@ -116,18 +108,18 @@ void Game::spawnSquadron() {
   wb(FormationType, static_cast<std::uint8_t>((r & 1) + 2 * rb(Era)));
   const std::uint8_t h = rb(PlayerHeading);
   const std::uint8_t dir16 = static_cast<std::uint8_t>(((h + 8) & 0xFF) >> 4);
-  const std::uint8_t a = rb(static_cast<std::uint16_t>(kFormationBase + dir16));
+  const std::uint8_t a = rb(static_cast<std::uint16_t>(rom::FormationBase.at + dir16));
   std::uint8_t n = rb(KillsLeft) != 0 ? rb(PlaneCount) : kBossPhasePlanes;
   // Bound: a count above 7 would place members in records 12 on.
   if (n > kPlaneRecords) n = kPlaneRecords;
   wb(FormationLeft, 0);
-  std::uint16_t e = static_cast<std::uint16_t>(kFormations + 16 * (rb(FormationType) & 0x0F));
+  std::uint16_t e = static_cast<std::uint16_t>(rom::Formations.at + 16 * (rb(FormationType) & 0x0F));
   for (std::uint8_t m = 0; m < n; ++m) {
     atRecord(static_cast<std::uint8_t>(kFirstPlane + m));
     if (X(0) != 0) continue;
     const std::uint8_t f = static_cast<std::uint8_t>(2 * (a + rb(e)));
-    setY(0x31, rb(static_cast<std::uint16_t>(kFormationPoints + f)));
-    setY(0, rb(static_cast<std::uint16_t>(kFormationPoints + f + 1)));
+    setY(0x31, rb(static_cast<std::uint16_t>(rom::FormationPoints.at + f)));
+    setY(0, rb(static_cast<std::uint16_t>(rom::FormationPoints.at + f + 1)));
     const std::uint8_t away = static_cast<std::uint8_t>(h - 128);
     setX(1, away);
     setX(2, away);
@@ -147,11 +139,11 @@ void Game::spawnSquadron() {
   // asks for; the bonus then needs that many kills.
   const std::uint8_t placed = rb(FormationLeft);
   if (placed >= 5) {
-    sndPushGame(rb(kArrivalSound));
+    sndPushGame(rb(rom::SndArrival.at));
     return;
   }
   wb(FormationLeft, rb(PlaneCount));
-  if (rb(PlaneCount) <= placed) sndPushGame(rb(kArrivalSound));
+  if (rb(PlaneCount) <= placed) sndPushGame(rb(rom::SndArrival.at));
 }
 
 // Era 4: every free plane record is filled at once from a random start
@@ -165,13 +157,13 @@ void Game::spawnStage4() {
     atRecord(static_cast<std::uint8_t>(kFirstPlane + m));
     if (X(0) != 0) continue;
     const std::uint8_t p = rand() & 0xFC;
-    setY(0x31, rb(static_cast<std::uint16_t>(kStartPoints + p)));
-    setY(0, rb(static_cast<std::uint16_t>(kStartPoints + p + 1)));
-    const std::uint8_t heading = rb(static_cast<std::uint16_t>(kStartPoints + p + 2));
+    setY(0x31, rb(static_cast<std::uint16_t>(rom::StartPoints.at + p)));
+    setY(0, rb(static_cast<std::uint16_t>(rom::StartPoints.at + p + 1)));
+    const std::uint8_t heading = rb(static_cast<std::uint16_t>(rom::StartPoints.at + p + 2));
     setX(1, heading);
     setX(2, heading);
     const std::uint8_t order = static_cast<std::uint8_t>(rb(PlaneCount) - remaining);
-    setX(10, rb(static_cast<std::uint16_t>(kStage4Paths + order)));
+    setX(10, rb(static_cast<std::uint16_t>(rom::Era4Paths.at + order)));
     setX(9, kPathLength);
     seqStep();
     setX(4, 1);
@@ -207,7 +199,7 @@ std::uint8_t Game::pickKind() {
 void Game::seqStep() {
   if (X(9) == 0) return;
   const std::uint8_t left = decX(9);
-  const std::uint16_t start = rw(static_cast<std::uint16_t>(kPaths + 2 * X(10)));
+  const std::uint16_t start = rw(static_cast<std::uint16_t>(rom::Paths.at + 2 * X(10)));
   setX(8, rb(static_cast<std::uint16_t>(start + left)));
 }
 
@@ -240,8 +232,8 @@ void Game::chooseAim() {
 // to either side, 12-13 ahead, at 1/16 and 1/8 of the table speed.
 void Game::aimRing() {
   const std::uint8_t h = rb(PlayerHeading);
-  const Vel side = vec(kAimTable, static_cast<std::uint8_t>(h + 64));
-  const Vel ahead = vec(kAimTable, h);
+  const Vel side = vec(rom::Vel5E00.at, static_cast<std::uint8_t>(h + 64));
+  const Vel ahead = vec(rom::Vel5E00.at, h);
   auto s16 = [](std::uint16_t w) { return static_cast<std::uint8_t>(w >> 4); };
   auto s8 = [](std::uint16_t w) { return static_cast<std::uint8_t>(w >> 3); };
   auto point = [this](std::uint8_t n, std::uint8_t y, std::uint8_t x) {

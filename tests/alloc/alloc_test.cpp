@@ -15,11 +15,14 @@
 #include <vector>
 
 #include "app/app.h"
+#include "game/rommap.h"
 #include "platform/headless/host.h"
 #include "sound/wav.h"
 #include "support/romfixture.h"
 
 namespace {
+
+namespace rom = ::vantor::game::rom;
 
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
@@ -124,8 +127,9 @@ TEST(Alloc, CounterSeesAllocations) {
 // The pull really renders: a tick's worth of frames comes back.
 TEST(Alloc, TickPullsOneTicksAudio) {
   testing::RomFixture f;
-  f.jump(0x15C8, 0, 0x15B5);  // the boot state runs an empty routine
-  const std::string dir = testing::tempDir("alloc");
+  f.jump(rom::BootJumps.at, 0, 0x15B5);  // the boot state runs an empty routine
+  const testing::TempDir tmp("alloc");
+  const std::string dir = tmp.path();
   f.writeFolder(dir + "/set");
   Running run;
   ASSERT_EQ(run.start({dir + "/set"}), "");
@@ -136,8 +140,9 @@ TEST(Alloc, TickPullsOneTicksAudio) {
 // A machine that idles frame after frame, in each layout.
 TEST(Alloc, IdleTicksAllocateNothingInEveryLayout) {
   testing::RomFixture f;
-  f.jump(0x15C8, 0, 0x15B5);
-  const std::string dir = testing::tempDir("alloc");
+  f.jump(rom::BootJumps.at, 0, 0x15B5);
+  const testing::TempDir tmp("alloc");
+  const std::string dir = tmp.path();
   f.writeFolder(dir + "/set");
   for (const char* layout : {"landscape", "classic", "turned"}) {
     Running run;
@@ -170,7 +175,7 @@ TEST(Alloc, IdleTicksAllocateNothingInEveryLayout) {
 TEST(Alloc, PlayTicksOnTheOpenSetAllocateNothing) {
   const std::string set = std::string(VANTOR_BINARY_DIR) + "/romset/ravlin.zip";
   struct stat st {};
-  if (::stat(set.c_str(), &st) != 0) GTEST_SKIP() << "the open ROM set is not built (target romset): " << set;
+  if (::stat(set.c_str(), &st) != 0) FAIL() << "the open ROM set is not built (target romset): " << set;
   struct Case {
     const char* name;
     bool classic;
@@ -234,8 +239,9 @@ TEST(Alloc, PlayTicksOnTheOpenSetAllocateNothing) {
 // The DIP switch screen open, moved through and toggled.
 TEST(Alloc, TicksWithTheDipScreenOpenAllocateNothing) {
   testing::RomFixture f;
-  f.jump(0x15C8, 0, 0x15B5);
-  const std::string dir = testing::tempDir("alloc");
+  f.jump(rom::BootJumps.at, 0, 0x15B5);
+  const testing::TempDir tmp("alloc");
+  const std::string dir = tmp.path();
   f.writeFolder(dir + "/set");
   Running run;
   ASSERT_EQ(run.start({dir + "/set"}), "");
@@ -265,7 +271,7 @@ TEST(Alloc, TicksWithTheDipScreenOpenAllocateNothing) {
 TEST(Alloc, RunAheadTicksAllocateNothing) {
   const std::string set = std::string(VANTOR_BINARY_DIR) + "/romset/ravlin.zip";
   struct stat st {};
-  if (::stat(set.c_str(), &st) != 0) GTEST_SKIP() << "the open ROM set is not built (target romset): " << set;
+  if (::stat(set.c_str(), &st) != 0) FAIL() << "the open ROM set is not built (target romset): " << set;
   for (const char* layout : {"landscape", "classic"}) {
     Running run;
     std::vector<std::string> args{set};
@@ -303,7 +309,7 @@ namespace {
 TEST(Alloc, PausedAndRewindingTicksAllocateNothing) {
   const std::string set = std::string(VANTOR_BINARY_DIR) + "/romset/ravlin.zip";
   struct stat st {};
-  if (::stat(set.c_str(), &st) != 0) GTEST_SKIP() << "the open ROM set is not built (target romset): " << set;
+  if (::stat(set.c_str(), &st) != 0) FAIL() << "the open ROM set is not built (target romset): " << set;
   Running run;
   ASSERT_EQ(run.start({set}, 0x48), "");
   auto tickWith = [&](std::initializer_list<Key> keys) {

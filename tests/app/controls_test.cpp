@@ -133,7 +133,9 @@ TEST(Controls, ReadmeAndUsageListTheDefaults) {
     ASSERT_NE(at, std::string::npos) << name;
     const std::string line = help.substr(at, help.find('\n', at) - at) + " ";
     EXPECT_NE(line.find(" " + plain + " "), std::string::npos) << line;
-    if (b.nbuttons) EXPECT_NE(line.find(" " + ButtonsText(b)), std::string::npos) << line;
+    if (b.nbuttons) {
+      EXPECT_NE(line.find(" " + ButtonsText(b)), std::string::npos) << line;
+    }
   }
 }
 

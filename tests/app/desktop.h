@@ -166,7 +166,8 @@ class Window : public ::testing::Test {
     return {};
   }
 
-  std::string dir_ = vantor::testing::tempDir("window");
+  vantor::testing::TempDir tmp_{"window"};
+  std::string dir_ = tmp_.path();
   std::string display_;
   pid_t xvfb_ = 0;
   pid_t vantor_ = 0;

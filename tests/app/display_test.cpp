@@ -20,7 +20,7 @@ json saved(const Rig& rig) { return json::parse(rig.read("options.json")); }
 TEST(Display, TurnedPictureIsTheUprightOneTurnedPixelForPixel) {
   const std::string set = std::string(VANTOR_BINARY_DIR) + "/romset/ravlin.zip";
   struct stat st {};
-  if (::stat(set.c_str(), &st) != 0) GTEST_SKIP() << "the open ROM set is not built";
+  if (::stat(set.c_str(), &st) != 0) FAIL() << "the open ROM set is not built";
   for (int rotation : {90, 270}) {
     Rig up, turned;
     turned.file("options.json", R"({"rotation":)" + std::to_string(rotation) + "}");

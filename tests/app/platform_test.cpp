@@ -21,7 +21,8 @@ int entries(const std::string& dir) {
 }
 
 TEST(Files, AtomicWriterReplacesOnlyOnCommit) {
-  const std::string dir = testing::tempDir("files");
+  const testing::TempDir tmp("files");
+  const std::string dir = tmp.path();
   const std::string p = dir + "/f.txt";
   ASSERT_EQ(WriteFileAtomic(p, "old"), "");
   {
@@ -45,7 +46,8 @@ TEST(Files, AtomicWriterReplacesOnlyOnCommit) {
 }
 
 TEST(Files, FailedWriteLeavesTheOldFileAndNoTemporary) {
-  const std::string dir = testing::tempDir("files-fail");
+  const testing::TempDir tmp("files-fail");
+  const std::string dir = tmp.path();
   const std::string p = dir + "/f.txt";
   ASSERT_EQ(WriteFileAtomic(p, "the old text"), "");
   {

@@ -27,7 +27,8 @@ struct Ran {
 
 // vantor with these arguments, without a display, in its own folder.
 Ran runVantor(const std::string& args, const std::string& env = "") {
-  const std::string dir = vantor::testing::tempDir("program");
+  const vantor::testing::TempDir tmp("program");
+  const std::string dir = tmp.path();
   const std::string rc = capture("cd " + dir + " && DISPLAY= WAYLAND_DISPLAY= XDG_CONFIG_HOME=" + dir +
                                  "/cfg " + env + " " + programPath() + " " + args + " >out 2>err; echo $?");
   return {std::atoi(rc.c_str()), fileBytes(dir + "/out"), fileBytes(dir + "/err")};
@@ -68,7 +69,8 @@ TEST(CommandLine, UnknownOptionsAreUsageErrors) {
 // out; -nosound starts without opening one (here: until the display is
 // found missing, after the sound set-up).
 TEST(CommandLine, AFailingAudioDeviceSuggestsNosound) {
-  const std::string dir = vantor::testing::tempDir("program");
+  const vantor::testing::TempDir tmp("program");
+  const std::string dir = tmp.path();
   vantor::testing::RomFixture().writeZip(dir + "/ravlin.zip");
   const Ran r = runVantor(dir + "/ravlin.zip", "SDL_AUDIODRIVER=nosuchdriver");
   EXPECT_EQ(r.status, 1);

@@ -25,7 +25,8 @@ inline testing::RomFixture runningFixture() {
 }
 
 struct Rig {
-  std::string dir = testing::tempDir("app");
+  testing::TempDir tmp{"app"};
+  std::string dir = tmp.path();
   std::string cfg = dir + "/cfg";
   ph::Host host;
   std::unique_ptr<App> a;

@@ -38,7 +38,7 @@ std::vector<Key> keysAt(int t) {
 TEST(RunAhead, ShowsTheFrameNLaterAndLeavesEverythingElseAlone) {
   const std::string set = std::string(VANTOR_BINARY_DIR) + "/romset/ravlin.zip";
   struct stat st {};
-  if (::stat(set.c_str(), &st) != 0) GTEST_SKIP() << "the open ROM set is not built";
+  if (::stat(set.c_str(), &st) != 0) FAIL() << "the open ROM set is not built";
   for (int n : {1, 2, 4}) {
     Rig plain, ahead;
     Counted ep, ea;

@@ -282,7 +282,8 @@ TEST(FindROM, Arguments) {
 }
 
 TEST(FindROM, ClassicAloneSearchesTheDefaultPlaces) {
-  const std::string dir = testing::tempDir("findrom");
+  const testing::TempDir tmp("findrom");
+  const std::string dir = tmp.path();
   const std::string cwd = std::getenv("PWD") ? std::getenv("PWD") : "";
   ASSERT_EQ(::chdir(dir.c_str()), 0);
   const std::string none = findROM({"-classic"});

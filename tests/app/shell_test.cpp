@@ -108,7 +108,7 @@ int noticePixels(const platform::Image& s) {
 TEST(Newcomer, TheHintShowsUntilTheFirstCredit) {
   const std::string set = std::string(VANTOR_BINARY_DIR) + "/romset/ravlin.zip";
   struct stat st {};
-  if (::stat(set.c_str(), &st) != 0) GTEST_SKIP() << "the open ROM set is not built: " << set;
+  if (::stat(set.c_str(), &st) != 0) FAIL() << "the open ROM set is not built: " << set;
   Rig rig;
   StartOptions o;
   o.args = {set};

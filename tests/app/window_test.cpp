@@ -31,7 +31,8 @@ TEST(Program, HelpPrintsUsageWithTheControlsAndExitsZero) {
 // dated line on standard error and exit status 1.
 TEST(Program, FatalStopsAreOneDatedLineAndExitStatusOne) {
   const std::string bin = std::string(VANTOR_BINARY_DIR) + "/vantor";
-  const std::string dir = vantor::testing::tempDir("program");
+  const vantor::testing::TempDir tmp("program");
+  const std::string dir = tmp.path();
   struct Case {
     std::string arg, message;
   } cases[] = {
@@ -50,7 +51,9 @@ TEST(Program, FatalStopsAreOneDatedLineAndExitStatusOne) {
     std::smatch m;
     ASSERT_TRUE(std::regex_match(line, m, dated)) << line;
     EXPECT_EQ(m[1].str().rfind(c.message, 0), 0u) << line;
-    if (c.arg.empty()) EXPECT_EQ(m[1].str(), c.message);
+    if (c.arg.empty()) {
+      EXPECT_EQ(m[1].str(), c.message);
+    }
   }
 }
 

@@ -65,7 +65,8 @@ void writeZip(const std::string& path, const std::vector<testing::RomFileBytes>&
 }
 
 TEST(Loader, FolderLoadsWithoutAnyZip) {
-  const std::string dir = testing::tempDir("folder");
+  const testing::TempDir tmp("folder");
+  const std::string dir = tmp.path();
   marked().writeFolder(dir);
   ROMs r;
   EXPECT_EQ(Load(dir, r), "");
@@ -73,7 +74,8 @@ TEST(Loader, FolderLoadsWithoutAnyZip) {
 }
 
 TEST(Loader, ZipWithMembersInASubfolderLoads) {
-  const std::string dir = testing::tempDir("zip");
+  const testing::TempDir tmp("zip");
+  const std::string dir = tmp.path();
   marked().writeZip(dir + "/ravlin.zip", "ravlin/");
   ROMs r;
   EXPECT_EQ(Load(dir + "/ravlin.zip", r), "");
@@ -83,7 +85,8 @@ TEST(Loader, ZipWithMembersInASubfolderLoads) {
 // Two members of one base name, in one folder or two, leave no way to
 // tell which is meant: the archive is refused with the member's name.
 TEST(Loader, AmbiguousArchivesAreRefused) {
-  const std::string dir = testing::tempDir("dup");
+  const testing::TempDir tmp("dup");
+  const std::string dir = tmp.path();
   auto files = testing::romFiles(marked().roms);
   std::vector<std::uint8_t> other(8192, 0xEE);
   auto twoFolders = files;
@@ -103,7 +106,8 @@ TEST(Loader, AmbiguousArchivesAreRefused) {
 }
 
 TEST(Loader, ZipErrors) {
-  const std::string dir = testing::tempDir("zerr");
+  const testing::TempDir tmp("zerr");
+  const std::string dir = tmp.path();
   const auto base = testing::romFiles(marked().roms);
   struct Case {
     const char* tag;
@@ -130,7 +134,8 @@ TEST(Loader, ZipErrors) {
 }
 
 TEST(Loader, FolderErrors) {
-  const std::string dir = testing::tempDir("ferr");
+  const testing::TempDir tmp("ferr");
+  const std::string dir = tmp.path();
   marked().writeFolder(dir);
   std::filesystem::resize_file(dir + "/rv7", 4095);
   ROMs r;
@@ -143,7 +148,8 @@ TEST(Loader, FolderErrors) {
 // Hostile members and archives fail at once with a message naming the
 // member, instead of blocking on a FIFO or reporting a bare library error.
 TEST(Loader, HostileFilesAndDamagedMembersNameTheirFile) {
-  const std::string dir = testing::tempDir("hostile");
+  const testing::TempDir tmp("hostile");
+  const std::string dir = tmp.path();
   marked().writeFolder(dir + "/set");
   std::filesystem::remove(dir + "/set/rv1");
   ASSERT_EQ(::mkfifo((dir + "/set/rv1").c_str(), 0600), 0);
@@ -192,7 +198,8 @@ TEST(Loader, HostileFilesAndDamagedMembersNameTheirFile) {
 }
 
 TEST(Loader, MissingPathAndDamagedArchive) {
-  const std::string dir = testing::tempDir("bad");
+  const testing::TempDir tmp("bad");
+  const std::string dir = tmp.path();
   ROMs r;
   EXPECT_NE(Load(dir + "/nothing.zip", r).find("nothing.zip"), std::string::npos);
   std::ofstream(dir + "/junk.zip") << "this is not a zip archive";
@@ -202,7 +209,8 @@ TEST(Loader, MissingPathAndDamagedArchive) {
 }
 
 TEST(Loader, ZipBytesUseTheLabel) {
-  const std::string dir = testing::tempDir("bytes");
+  const testing::TempDir tmp("bytes");
+  const std::string dir = tmp.path();
   auto files = testing::romFiles(marked().roms);
   files.pop_back();
   writeZip(dir + "/m.zip", files);

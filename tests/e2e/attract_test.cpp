@@ -82,7 +82,8 @@ TEST(AppAttract, TabOpensTheSwitchScreenOverTheAttract) {
   r.shotNow("attract-before-dips");
   const AppRun plain = replay(r, "nodips");
   ASSERT_EQ(plain.stop, "");
-  const std::string dir = testing::tempDir("e2e-dips"), keys = dir + "/keys.txt";
+  const testing::TempDir tmp("e2e-dips");
+  const std::string dir = tmp.path(), keys = dir + "/keys.txt";
   ASSERT_EQ(platform::WriteFileAtomic(keys, "250 Tab\n252 -\n"), "");
   headless::Options o;
   ASSERT_EQ(headless::ParseOptions({romsettest::kOpenSet, "--frames=300", "--keys=" + keys,

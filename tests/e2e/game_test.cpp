@@ -6,8 +6,11 @@
 #include <set>
 
 #include "e2e/rig.h"
+#include "game/rommap.h"
 
 namespace vantor::e2e {
+
+namespace rom = ::vantor::game::rom;
 namespace {
 
 bool startOnePlayer(Rig& r) { return r.idle(200) && r.press(kCoin) && r.idle(60) && r.press(kStart1); }
@@ -126,9 +129,9 @@ TEST(AppGame, ExplosionLeavesNoDebrisForTheNextTurn) {
       const game::Game& g = r.g();
       // Tiles of the five pictures other than the fill tile.
       std::set<std::uint8_t> debris;
-      for (int i = 0; i < 150; ++i) debris.insert(g.rb(static_cast<std::uint16_t>(0x1F76 + i)));
+      for (int i = 0; i < 150; ++i) debris.insert(g.rb(static_cast<std::uint16_t>(rom::Picture0.at + i)));
       debris.erase(g.rb(0xAD0B));
-      const int rows = g.rb(0x337A), cols = g.rb(0x4902);
+      const int rows = g.rb(rom::PictureRows.at), cols = g.rb(rom::EndWord.at);
       for (int y = 0; y < rows; ++y)
         for (int x = 0; x < cols; ++x) {
           const std::uint16_t v = static_cast<std::uint16_t>(0xA5AF + 32 * y + x);
@@ -200,7 +203,7 @@ TEST(AppGame, InitialsFromTheKeyScriptReachTheTableAndTheAttract) {
   ASSERT_TRUE(r.tap(kRight));
   r.shotNow("initials-typed");
   ASSERT_TRUE(r.tap(kFire));
-  const Initials want = {{r.g().rb(0x12C7 + 2), r.g().rb(0x12C7 + 25), r.g().rb(0x12C7 + 1)}};
+  const Initials want = {{r.g().rb(rom::Letters.at + 2), r.g().rb(rom::Letters.at + 25), r.g().rb(rom::Letters.at + 1)}};
   const int entry = tableEntry(r.g(), want);
   ASSERT_GE(entry, 0) << "initials not in the table (first entry's were " << int(before) << ")";
   // On to the attract sequence's table, which shows them.

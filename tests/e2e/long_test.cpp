@@ -27,7 +27,9 @@ TEST(LongGame, NineStagesEachWithItsBossEraAndStartingLevel) {
     // The first frame of play in a new stage. The one before ended with
     // its boss down (shot, or rammed at the cost of a life).
     ASSERT_EQ(s, stage + 1) << "frame " << r.frame();
-    if (stage > 0) EXPECT_GE(bossesThisStage, 1) << "stage " << stage << " ended without its boss";
+    if (stage > 0) {
+      EXPECT_GE(bossesThisStage, 1) << "stage " << stage << " ended without its boss";
+    }
     stage = s;
     bossesThisStage = 0;
     EXPECT_EQ(g.rb(0xAD04), (s - 1) % 5) << "stage " << s;

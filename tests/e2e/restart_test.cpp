@@ -1,8 +1,11 @@
 // New games started from the initials screen, with credits and in free
 // play, in the application.
 #include "e2e/rig.h"
+#include "game/rommap.h"
 
 namespace vantor::e2e {
+
+namespace rom = ::vantor::game::rom;
 namespace {
 
 constexpr std::uint8_t kBlank = 241;
@@ -43,7 +46,7 @@ TEST(AppRestart, CoinAndStartAtTheInitialsBeginANewGameAtOnce) {
   ASSERT_TRUE(r.idle(40));
   ASSERT_TRUE(r.tap(kRight));
   ASSERT_TRUE(r.tap(kFire));  // the first initial: the second letter
-  const std::uint8_t first = r.g().rb(0x12C7 + 1);
+  const std::uint8_t first = r.g().rb(rom::Letters.at + 1);
   // A coin alone changes nothing on the entry screen.
   ASSERT_TRUE(r.press(kCoin));
   EXPECT_EQ(r.g().rb(0xA986), 1);

@@ -172,7 +172,8 @@ inline std::vector<std::string> lines(const std::string& text) {
 // DIP switches, taking the rig's pictures.
 inline AppRun replay(const Rig& r, const std::string& name, bool withTrace = false) {
   AppRun out;
-  const std::string dir = testing::tempDir("e2e-" + name);
+  const testing::TempDir tmp("e2e-" + name);
+  const std::string dir = tmp.path();
   const std::string keys = dir + "/keys.txt", ev = dir + "/events.txt", tr = dir + "/trace.bin";
   if (std::string e = platform::WriteFileAtomic(keys, r.keyScript()); !e.empty()) {
     out.stop = e;

@@ -53,8 +53,8 @@ Game enteringBoss(const RomFixture& f, std::uint8_t era) {
 
 TEST(StageBoss, EntersAfterTheDelayAtTheHeadingsPoint) {
   RomFixture f;
-  for (std::uint8_t k = 0; k < 128; ++k) f.set(0x3C84 + k, {static_cast<std::uint8_t>(k + 1)});
-  f.word(0x5E00 + 2 * 0, 0x0180).word(0x5E00 + 2 * 192, 0xFF40);  // era-2 table, heading 0
+  for (std::uint8_t k = 0; k < 128; ++k) f.set(rom::EntryPoints.at + k, {static_cast<std::uint8_t>(k + 1)});
+  f.word(rom::Vel5E00.at + 2 * 0, 0x0180).word(rom::Vel5E00.at + 2 * 192, 0xFF40);  // era-2 table, heading 0
   Game g = enteringBoss(f, 2);
   EXPECT_EQ(g.rb(cell::Boss), 0);
   EXPECT_EQ(g.rb(0xA8AE), 0);
@@ -100,7 +100,7 @@ TEST(StageBoss, ReentersWithAtLeastFiveHits) {
 // record 10, X step into +12/+13 of record 11, integer part first.
 TEST(StageBoss, EntrySpeedByEra) {
   RomFixture f;
-  const std::uint16_t tables[] = {0x59D7, 0x5E00, 0x2E3E, 0x08FA};
+  const std::uint16_t tables[] = {rom::Vel59D7.at, rom::Vel5E00.at, rom::Vel2E3E.at, rom::Vel08FA.at};
   for (std::uint16_t i = 0; i < 4; ++i) {
     f.word(tables[i], static_cast<std::uint16_t>(0x0101 * (i + 1)));             // heading 0: Y
     f.word(static_cast<std::uint16_t>(tables[i] + 2 * 192), static_cast<std::uint16_t>(0xF010 + i));  // X
@@ -171,7 +171,7 @@ TEST(BossShoot, NoFireFromEdgeSprites) {
                {120, 132, false}};  // inside the near box
   for (const Case& c : cases) {
     RomFixture f;
-    f.set(0x07A2, {0x41});
+    f.set(rom::SndBullet.at, {0x41});
     Game g = inPlay(f);
     g.wb(cell::NearBox, 20);
     put(g, 10, 255, c.y, c.x);
@@ -184,9 +184,9 @@ TEST(BossShoot, NoFireFromEdgeSprites) {
 
 TEST(BossShoot, PairsAlternateSidesIntoRecords3And4) {
   RomFixture f;
-  f.set(0x341D, {100});  // aim from the sprite on its far lead point
-  f.word(0x5C00 + 2 * 124, 0x0100).word(0x5C00 + 2 * 60, 0x0200);  // 100 + 24
-  f.word(0x5C00 + 2 * 76, 0x0300).word(0x5C00 + 2 * 12, 0x0400);   // 100 - 24
+  f.set(rom::Diagonals.at, {100});  // aim from the sprite on its far lead point
+  f.word(rom::Vel5C00.at + 2 * 124, 0x0100).word(rom::Vel5C00.at + 2 * 60, 0x0200);  // 100 + 24
+  f.word(rom::Vel5C00.at + 2 * 76, 0x0300).word(rom::Vel5C00.at + 2 * 12, 0x0400);   // 100 - 24
   Game g = inPlay(f);
   g.wb(cell::Era, 2);
   g.wb(cell::BulletReload, 9);
@@ -221,9 +221,9 @@ TEST(BossShoot, PairsAlternateSidesIntoRecords3And4) {
 // bullet table from era 2 on.
 TEST(BossShoot, BulletSpeedByEra) {
   RomFixture f;
-  f.set(0x341D, {100});  // +24: heading 124
-  f.word(0x59D7 + 2 * 124, 0x0011).word(0x59D7 + 2 * 60, 0x0022);
-  f.word(0x5C00 + 2 * 124, 0x0033).word(0x5C00 + 2 * 60, 0x0044);
+  f.set(rom::Diagonals.at, {100});  // +24: heading 124
+  f.word(rom::Vel59D7.at + 2 * 124, 0x0011).word(rom::Vel59D7.at + 2 * 60, 0x0022);
+  f.word(rom::Vel5C00.at + 2 * 124, 0x0033).word(rom::Vel5C00.at + 2 * 60, 0x0044);
   struct Case {
     std::uint8_t era;
     std::uint16_t y, x;
@@ -248,7 +248,7 @@ TEST(BossShoot, BulletSpeedByEra) {
 // second sprite follows. Above 180 the explosion codes run.
 TEST(BossExplode, EdgesAndPictures) {
   RomFixture f;
-  for (std::uint8_t i = 0; i < 8; ++i) f.set(0x461B + i, {static_cast<std::uint8_t>(0x60 + 2 * i)});
+  for (std::uint8_t i = 0; i < 8; ++i) f.set(rom::BossBurst.at + i, {static_cast<std::uint8_t>(0x60 + 2 * i)});
   struct Case {
     std::uint8_t state, y, x;
     bool follows;  // the second sprite takes the boss's X
@@ -288,8 +288,8 @@ TEST(BossExplode, EdgesAndPictures) {
 
 TEST(BossPicture, DamageLevelsAndEra4Flicker) {
   RomFixture f;
-  for (std::uint8_t i = 0; i < 16; ++i) f.set(0x44F1 + 16 * 3 + i, {static_cast<std::uint8_t>(0x60 + i)});
-  f.set(0x4531 + 3, {0x9A});
+  for (std::uint8_t i = 0; i < 16; ++i) f.set(rom::BossCodes.at + 16 * 3 + i, {static_cast<std::uint8_t>(0x60 + i)});
+  f.set(rom::BossAttrs.at + 3, {0x9A});
   Game g = inPlay(f);
   g.wb(cell::Era, 3);
   g.atRecord(10);
@@ -329,7 +329,7 @@ TEST(BossPicture, DamageLevelsAndEra4Flicker) {
 
 TEST(BossDestroyed, EverythingGoesWithItAndItScores) {
   RomFixture f;
-  f.set(0x0D27 + 3 * 13, {0x00, 0x50, 0x00});  // entry 13: 5000 points
+  f.set(rom::ScoreTable.at + 3 * 13, {0x00, 0x50, 0x00});  // entry 13: 5000 points
   Recorder r;
   Game g = inPlay(f, &r);
   g.wb(cell::Era, 0);
@@ -405,7 +405,7 @@ TEST(Bomber, FireIntoRecord14OrShareRecord4) {
   };
   for (const Case& c : cases) {
     RomFixture f;
-    f.set(0x07A2, {0x41});
+    f.set(rom::SndBullet.at, {0x41});
     Game g = inPlay(f);
     g.wb(cell::Era, 1);
     g.wb(cell::WeaponSlots, c.slots);
@@ -432,9 +432,9 @@ TEST(Bomber, FireIntoRecord14OrShareRecord4) {
 // twice the slow table; the bullet gets no heading.
 TEST(Bomber, FiresFromTheFirstSpriteOutsideTheNearBox) {
   RomFixture f;
-  f.set(0x341D, {40});
-  f.word(0x59D7 + 2 * 64, 0x0100).word(0x59D7 + 2 * 0, 0x0080);    // 40 + 24
-  f.word(0x59D7 + 2 * 16, 0x0030).word(0x59D7 + 2 * 208, 0xFFC0);  // 40 - 24
+  f.set(rom::Diagonals.at, {40});
+  f.word(rom::Vel59D7.at + 2 * 64, 0x0100).word(rom::Vel59D7.at + 2 * 0, 0x0080);    // 40 + 24
+  f.word(rom::Vel59D7.at + 2 * 16, 0x0030).word(rom::Vel59D7.at + 2 * 208, 0xFFC0);  // 40 - 24
   struct Case {
     std::uint8_t firstY, shots, bulletY;
     std::uint16_t vy, vx;
@@ -480,8 +480,8 @@ TEST(Bomber, FiresFromTheFirstSpriteOutsideTheNearBox) {
 
 TEST(Bomber, EntersTakesFourHitsAndScores) {
   RomFixture f;
-  for (std::uint8_t k = 0; k < 128; ++k) f.set(0x3C84 + k, {100});
-  for (std::uint8_t i = 0; i < 4; ++i) f.set(0x3C09 + i, {static_cast<std::uint8_t>(0x70 + i)});
+  for (std::uint8_t k = 0; k < 128; ++k) f.set(rom::EntryPoints.at + k, {100});
+  for (std::uint8_t i = 0; i < 4; ++i) f.set(rom::BomberBurst.at + i, {static_cast<std::uint8_t>(0x70 + i)});
   Game g = inPlay(f);
   g.wb(cell::Era, 1);
   g.atRecord(12);
@@ -517,7 +517,7 @@ TEST(Bomber, EntersTakesFourHitsAndScores) {
 
 TEST(Bomber, EntryPointPushedAsideNearlyStraightUpOrDown) {
   RomFixture f;
-  for (std::uint8_t k = 0; k < 128; ++k) f.set(0x3C84 + k, {static_cast<std::uint8_t>(k + 100)});
+  for (std::uint8_t k = 0; k < 128; ++k) f.set(rom::EntryPoints.at + k, {static_cast<std::uint8_t>(k + 100)});
   struct Case {
     std::uint8_t heading, frame, k;
   } cases[] = {
@@ -572,7 +572,7 @@ TEST(BomberBullet, FliesAndIsFreedWhenHit) {
 
 TEST(BossAlarm, EveryThirtyTwoFramesWhileNoWeaponFlies) {
   RomFixture f;
-  f.set(0x07FE, {0x77});
+  f.set(rom::SndAlarm.at, {0x77});
   struct Case {
     std::uint8_t era, frame, busy;
     bool sounds;
@@ -590,8 +590,8 @@ TEST(BossAlarm, EveryThirtyTwoFramesWhileNoWeaponFlies) {
 
 TEST(SndBurst7, SevenCommandsEvenOutsideAGame) {
   RomFixture f;
-  f.set(0x167C, {1}).set(0x0A9C, {2}).set(0x1484, {3}).set(0x0C78, {4}).set(0x07D3, {5});
-  f.set(0x33B4, {6});
+  f.set(rom::Burst1.at, {1}).set(rom::Burst2.at, {2}).set(rom::Burst3.at, {3}).set(rom::Burst4.at, {4}).set(rom::Burst5.at, {5});
+  f.set(rom::Burst6.at, {6});
   Game g = f.booted();
   g.wb(cell::Era, 3);
   g.sndBurst7();

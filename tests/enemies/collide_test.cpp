@@ -188,6 +188,34 @@ TEST(ShotsVsBoss, SeveralShotsOneFrameOneHitLost) {
   EXPECT_EQ(g.rb(cell::Boss), 255);
 }
 
+// The boss's box by era, at each edge and one pixel past it: eras 1-3 reach
+// 6 pixels either side in X, eras 0 and 4 reach 8; in Y every era reaches
+// from 7 above to 23 below.
+TEST(ShotsVsBoss, BoxEdgesByEra) {
+  struct Case {
+    int dy, dx;
+    bool narrow, wide;  // hit in eras 1-3, hit in eras 0 and 4
+  } cases[] = {
+      {0, 6, true, true},    {0, 7, false, true},   {0, -6, true, true},   {0, -7, false, true},
+      {0, 8, false, true},   {0, 9, false, false},  {0, -8, false, true},  {0, -9, false, false},
+      {23, 0, true, true},   {24, 0, false, false}, {-7, 0, true, true},   {-8, 0, false, false},
+  };
+  for (std::uint8_t era = 0; era < 5; ++era) {
+    for (const Case& c : cases) {
+      Game g = inPlay(RomFixture());
+      g.wb(cell::Era, era);
+      g.wb(cell::BossPhase, 255);
+      g.wb(cell::FrameCount, 1);
+      put(g, 10, 255, 100, 100);
+      shot(g, 0, static_cast<std::uint8_t>(100 + c.dy), static_cast<std::uint8_t>(100 + c.dx));
+      g.collisions();
+      const bool wide = era == 0 || era == 4;
+      EXPECT_EQ(g.rb(cell::Boss) == 240, wide ? c.wide : c.narrow)
+          << "era " << int(era) << " at Y " << c.dy << ", X " << c.dx;
+    }
+  }
+}
+
 TEST(ShotsVsBoss, WiderBoxInEras0And4) {
   for (std::uint8_t era : {0, 1, 4}) {
     Game g = inPlay(RomFixture());

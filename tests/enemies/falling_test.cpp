@@ -11,10 +11,10 @@ using namespace enemytest;
 
 RomFixture rescueRom() {
   RomFixture f;
-  f.set(0x484F, {21, 22, 23, 24});      // score entries of rescues 1-4
-  f.set(0x482D, {140, 141, 142, 139});  // their bonus pictures
-  f.set(0x079B, {0x66});
-  for (std::uint8_t k = 0; k < 32; ++k) f.set(0x488D + k, {static_cast<std::uint8_t>(0x30 + k)});
+  f.set(rom::BonusScores.at, {21, 22, 23, 24});      // score entries of rescues 1-4
+  f.set(rom::BonusCodes.at, {140, 141, 142, 139});  // their bonus pictures
+  f.set(rom::SndRescue.at, {0x66});
+  for (std::uint8_t k = 0; k < 32; ++k) f.set(rom::RescueEntry.at + k, {static_cast<std::uint8_t>(0x30 + k)});
   return f;
 }
 
@@ -117,8 +117,8 @@ TEST(Rescue, DriftsAndLeavesAtTheBand) {
 
 TEST(Parachutes, DriftFallAndBurst) {
   RomFixture f;
-  for (std::uint8_t i = 0; i < 16; ++i) f.set(0x4094 + i, {static_cast<std::uint8_t>(0x90 + i)});
-  f.set(0x2D87, {0x71});
+  for (std::uint8_t i = 0; i < 16; ++i) f.set(rom::DropBurst.at + i, {static_cast<std::uint8_t>(0x90 + i)});
+  f.set(rom::SndBurst.at, {0x71});
   Game g = inPlay(f);
   put(g, 12, 255, 150, 100);
   g.setX(1, 1);  // started below the player's line: drifts toward decreasing Y

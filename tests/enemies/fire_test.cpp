@@ -50,7 +50,7 @@ TEST(EnemyFire, Windows) {
   };
   for (const Case& c : cases) {
     RomFixture f;
-    f.set(0x341D, {c.aim});
+    f.set(rom::Diagonals.at, {c.aim});
     Game g = firingPlane(f, c.y, c.x, c.planeH);
     g.wb(cell::FrameCount, c.frame);
     g.wb(cell::NearBox, c.e);
@@ -64,9 +64,9 @@ TEST(EnemyFire, Windows) {
 
 TEST(EnemyFire, StartsTheFirstFreeBulletAndRestoresTheCursors) {
   RomFixture f;
-  f.set(0x341D, {100}).set(0x07A2, {0x41}).set(0x4C9F, {0x42});
-  f.word(0x5C00 + 2 * 100, 0x0120).word(0x5C00 + 2 * 36, 0xFF40);  // era-0 table
-  f.word(0x5E00 + 2 * 100, 0x0010).word(0x5E00 + 2 * 36, 0x0020);  // later eras
+  f.set(rom::Diagonals.at, {100}).set(rom::SndBullet.at, {0x41}).set(rom::SndShotHigh.at, {0x42});
+  f.word(rom::Vel5C00.at + 2 * 100, 0x0120).word(rom::Vel5C00.at + 2 * 36, 0xFF40);  // era-0 table
+  f.word(rom::Vel5E00.at + 2 * 100, 0x0010).word(rom::Vel5E00.at + 2 * 36, 0x0020);  // later eras
   Game g = firingPlane(f, 50, 60, 100);
   g.wb(cell::FireWindow, 16);
   g.wb(cell::PlayerHeading, 100);
@@ -120,7 +120,7 @@ TEST(EnemyShot, CooldownFallsByTwoOnThePlanesFrame) {
 
 TEST(EnemyShot, Era0DropsInsideTheXWindow) {
   RomFixture f;
-  f.set(0x16DE, {0x51});
+  f.set(rom::SndDrop.at, {0x51});
   struct Case {
     std::uint8_t y, x;
     bool drops;
@@ -160,9 +160,9 @@ TEST(EnemyShot, Era0DropsInsideTheXWindow) {
 
 TEST(EnemyShot, MissilesAndMinesByEra) {
   RomFixture f;
-  f.set(0x341D, {40});  // aim at the far lead point
-  f.word(0x59D7 + 2 * 74, 0x0100).word(0x59D7 + 2 * 10, 0x0200);  // era-3 launch 100 - 26
-  f.set(0x07D8, {0x61}).set(0x276B, {0x62});
+  f.set(rom::Diagonals.at, {40});  // aim at the far lead point
+  f.word(rom::Vel59D7.at + 2 * 74, 0x0100).word(rom::Vel59D7.at + 2 * 10, 0x0200);  // era-3 launch 100 - 26
+  f.set(rom::SndLaunch.at, {0x61}).set(rom::SndMine.at, {0x62});
   // Era 2: record 12 first (even slot), then record 13 (odd slot).
   Game g = firingPlane(f, 50, 50, 100);
   g.wb(cell::Era, 2);
@@ -236,8 +236,8 @@ TEST(Mines, SteeringEndsCloseBesideThePlayer) {
 
 TEST(EnemyBullets, ShotDownBulletsExplodeOnlyInEra4) {
   RomFixture f;
-  for (std::uint8_t i = 0; i < 8; ++i) f.set(0x3EC3 + i, {static_cast<std::uint8_t>(0xE0 + i)});
-  f.set(0x07A6, {0x31}).set(0x4CDA, {0x32});
+  for (std::uint8_t i = 0; i < 8; ++i) f.set(rom::BulletBurst.at + i, {static_cast<std::uint8_t>(0xE0 + i)});
+  f.set(rom::SndBoom1.at, {0x31}).set(rom::SndBoom2.at, {0x32});
   Game g = inPlay(f);
   put(g, 2, 240, 60, 60);
   g.enemyBullets();
@@ -278,12 +278,12 @@ TEST(EnemyBullets, FlyByVelocityAndLeaveAtTheBands) {
 // counter mod 16 is its slot and turns one step a frame.
 TEST(Missiles, StraightStartThenHoming) {
   RomFixture f;
-  f.set(0x341D, {60});               // aim from the missile onto its own position
-  f.word(0x59D7 + 2 * 51, 0x0080);   // heading 51: Y +0.5, doubled +1
-  f.word(0x59D7 + 2 * 52, 0x0080);
+  f.set(rom::Diagonals.at, {60});               // aim from the missile onto its own position
+  f.word(rom::Vel59D7.at + 2 * 51, 0x0080);   // heading 51: Y +0.5, doubled +1
+  f.word(rom::Vel59D7.at + 2 * 52, 0x0080);
   for (std::uint8_t i = 0; i < 16; ++i) {
-    f.set(0x3FCA + i, {static_cast<std::uint8_t>(0x90 + i)});
-    f.set(0x3FDA + i, {static_cast<std::uint8_t>(0x20 + i)});
+    f.set(rom::WeaponCodes.at + i, {static_cast<std::uint8_t>(0x90 + i)});
+    f.set(rom::WeaponAttrs.at + i, {static_cast<std::uint8_t>(0x20 + i)});
   }
   Game g = inPlay(f);
   g.wb(cell::Era, 3);
@@ -324,7 +324,7 @@ TEST(Missiles, StraightStartThenHoming) {
 // it flies straight it is.
 TEST(Mines, FreedAtTheBandOnlyWhenFlyingStraight) {
   RomFixture f;
-  f.word(0x5E00, 0xFF80);  // heading 64: X step -0.5, doubled -1
+  f.word(rom::Vel5E00.at, 0xFF80);  // heading 64: X step -0.5, doubled -1
   for (std::uint8_t steering : {3, 0}) {
     Game g = inPlay(f);
     g.wb(cell::Era, 4);
@@ -371,10 +371,10 @@ TEST(EnemyBullets, Era4BulletsAnimate) {
 TEST(Missiles, BurstPictures) {
   RomFixture f;
   for (std::uint8_t i = 0; i < 8; ++i) {
-    f.set(0x416E + i, {static_cast<std::uint8_t>(0xA0 + i)});
-    f.set(0x4183 + i, {static_cast<std::uint8_t>(0xB0 + i)});
+    f.set(rom::MissileBurst.at + i, {static_cast<std::uint8_t>(0xA0 + i)});
+    f.set(rom::MineBurst.at + i, {static_cast<std::uint8_t>(0xB0 + i)});
   }
-  f.set(0x2D87, {0x71});
+  f.set(rom::SndBurst.at, {0x71});
   Game g = inPlay(f);
   g.wb(cell::Era, 2);
   g.wb(cell::WeaponSlots, 3);

@@ -11,7 +11,7 @@ using namespace enemytest;
 
 TEST(Steer, DeadBandAndOppositeHeading) {
   RomFixture f;
-  f.set(0x2C1D, {2});  // era 0 turn rate
+  f.set(rom::TurnRate.at, {2});  // era 0 turn rate
   struct Case {
     std::uint8_t target, heading, expect;
   } cases[] = {
@@ -44,7 +44,7 @@ TEST(Steer, DeadBandAndOppositeHeading) {
 
 TEST(Steer, Era4TurnRateByBand) {
   RomFixture f;
-  f.set(0x2C1D, {1, 0, 0, 0, 5});  // era 0 rate 1, era 4 rate 5
+  f.set(rom::TurnRate.at, {1, 0, 0, 0, 5});  // era 0 rate 1, era 4 rate 5
   struct Case {
     std::uint8_t y, x, turned;
   } cases[] = {
@@ -77,7 +77,7 @@ TEST(EnemyPlane, LaunchDelayThenFormationMark) {
 
 TEST(EnemyPlane, LeavingTheScreenFreesTheRecord) {
   RomFixture f;
-  f.word(0x59D7, 0xFF00);  // heading 64: X step -1 (entry 0), Y step 0 (entry 64)
+  f.word(rom::Vel59D7.at, 0xFF00);  // heading 64: X step -1 (entry 0), Y step 0 (entry 64)
   Game g = inPlay(f);
   put(g, 5, 255, 100, 6);
   g.setX(1, 64);
@@ -94,7 +94,7 @@ TEST(EnemyPlane, LeavingTheScreenFreesTheRecord) {
 TEST(EnemyPlane, FlightTableByEra) {
   RomFixture f;
   // Heading 0: the Y step is entry 0 of each table, the X step entry 192 (0).
-  f.word(0x59D7, 0x0100).word(0x5E00, 0x0200).word(0x08FA, 0x0300).word(0x2E3E, 0x0400);
+  f.word(rom::Vel59D7.at, 0x0100).word(rom::Vel5E00.at, 0x0200).word(rom::Vel08FA.at, 0x0300).word(rom::Vel2E3E.at, 0x0400);
   struct Case {
     std::uint8_t era, frame, state, y;
   } cases[] = {
@@ -117,7 +117,7 @@ TEST(EnemyPlane, FlightTableByEra) {
 
 TEST(EnemyPlane, Era2HoldsItsHeadingOneFrameInFour) {
   RomFixture f;
-  f.set(0x2C1D, {0, 0, 4});
+  f.set(rom::TurnRate.at, {0, 0, 4});
   Game g = inPlay(f);
   g.wb(cell::Era, 2);
   put(g, 7, 255, 60, 60);
@@ -134,7 +134,7 @@ TEST(EnemyPlane, Era2HoldsItsHeadingOneFrameInFour) {
 
 TEST(EnemyPlanes, BossRecordsAreSkippedInTheBossPhase) {
   RomFixture f;
-  f.word(0x59D7, 0x0100);  // heading 0: Y +1
+  f.word(rom::Vel59D7.at, 0x0100);  // heading 0: Y +1
   Game g = inPlay(f);
   put(g, 10, 255, 100, 100);
   g.enemyPlanes();
@@ -158,7 +158,7 @@ std::vector<int> dyingStates(Game& g) {
 
 TEST(EnemyDying, GlideFlashExplodeAndVanish) {
   RomFixture f;
-  for (std::uint8_t i = 0; i < 16; ++i) f.set(0x2C94 + i, {static_cast<std::uint8_t>(0xC0 + i)});
+  for (std::uint8_t i = 0; i < 16; ++i) f.set(rom::ExplodeCodes.at + i, {static_cast<std::uint8_t>(0xC0 + i)});
   Game g = inPlay(f);
   g.wb(cell::KillsLeft, 3);
   put(g, 5, 240, 80, 80);
@@ -185,7 +185,7 @@ TEST(EnemyDying, GlideFlashExplodeAndVanish) {
 
 TEST(EnemyDying, ExplosionPicture) {
   RomFixture f;
-  for (std::uint8_t i = 0; i < 16; ++i) f.set(0x2C94 + i, {static_cast<std::uint8_t>(0xC0 + i)});
+  for (std::uint8_t i = 0; i < 16; ++i) f.set(rom::ExplodeCodes.at + i, {static_cast<std::uint8_t>(0xC0 + i)});
   Game g = inPlay(f);
   put(g, 5, 43, 80, 80);  // glides two counts to 41: first explosion frame
   g.enemyPlane(0xA850, 0xAA1A);
@@ -226,7 +226,7 @@ TEST(ExplosionTick, KillsAndFormationCounting) {
   };
   for (const Case& c : cases) {
     RomFixture f;
-    f.set(0x07A6, {0x31}).set(0x4CDA, {0x32});
+    f.set(rom::SndBoom1.at, {0x31}).set(rom::SndBoom2.at, {0x32});
     Game g = inPlay(f);
     g.wb(cell::KillsLeft, c.kills);
     g.wb(cell::FormationTimer, c.timer);
@@ -269,12 +269,12 @@ TEST(EnemyDying, OtherPlanesDoNotShowTheBonus) {
 TEST(EnemySprites, PicturesByEra) {
   RomFixture f;
   for (std::uint8_t i = 0; i < 16; ++i) {
-    f.set(0x2A77 + i, {static_cast<std::uint8_t>(0x10 + i)});
-    f.set(0x2A87 + i, {static_cast<std::uint8_t>(0x20 + i)});
-    f.set(0x2B18 + i, {static_cast<std::uint8_t>(0x30 + i)});
-    f.set(0x2B28 + i, {static_cast<std::uint8_t>(0x40 + i)});
+    f.set(rom::Codes01.at + i, {static_cast<std::uint8_t>(0x10 + i)});
+    f.set(rom::Attrs01.at + i, {static_cast<std::uint8_t>(0x20 + i)});
+    f.set(rom::Codes3.at + i, {static_cast<std::uint8_t>(0x30 + i)});
+    f.set(rom::Attrs3.at + i, {static_cast<std::uint8_t>(0x40 + i)});
   }
-  for (std::uint8_t j = 0; j < 64; ++j) f.set(0x2ABC + j, {static_cast<std::uint8_t>(0x80 + j)});
+  for (std::uint8_t j = 0; j < 64; ++j) f.set(rom::Frames2.at + j, {static_cast<std::uint8_t>(0x80 + j)});
   Game g = inPlay(f);
   g.atRecord(5);
   g.setX(2, 40);  // 16 directions: (40 + 8) / 16 = 3; 32 directions: 44 / 8 = 5

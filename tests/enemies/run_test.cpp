@@ -34,43 +34,43 @@ void velocityTable(RomFixture& f, std::uint16_t at, double speed) {
 // points ahead of it.
 RomFixture enemyRom() {
   RomFixture f = flowtest::flowRom();
-  velocityTable(f, 0x59D7, 1.0);
-  velocityTable(f, 0x5E00, 1.25);
-  velocityTable(f, 0x2E3E, 0.75);  // the player in eras 1-2
-  f.set(0x3415, {33, 64, 192, 161, 0, 97, 225, 128});  // octant bases
-  f.set(0x341D, {32, 96, 224, 160});                   // diagonals
-  f.set(0x2C1D, {2, 2, 2, 2, 3});
+  velocityTable(f, rom::Vel59D7.at, 1.0);
+  velocityTable(f, rom::Vel5E00.at, 1.25);
+  velocityTable(f, rom::Vel2E3E.at, 0.75);  // the player in eras 1-2
+  f.set(rom::OctantBases.at, {33, 64, 192, 161, 0, 97, 225, 128});  // octant bases
+  f.set(rom::Diagonals.at, {32, 96, 224, 160});                   // diagonals
+  f.set(rom::TurnRate.at, {2, 2, 2, 2, 3});
   // Single planes all start straight ahead of the demonstration's plane
   // (heading 128 flies toward decreasing Y), a few pixels apart.
   for (int i = 0; i < 64; ++i) {
-    f.set(static_cast<std::uint16_t>(0x39FB + i), {static_cast<std::uint8_t>(i)});
-    f.set(static_cast<std::uint16_t>(0x3A3B + 4 * i),
+    f.set(static_cast<std::uint16_t>(rom::SingleIndex.at + i), {static_cast<std::uint8_t>(i)});
+    f.set(static_cast<std::uint16_t>(rom::StartPoints.at + 4 * i),
           {20, static_cast<std::uint8_t>(129 + i % 7), static_cast<std::uint8_t>(4 * i), 0});
   }
   // Formations: a base index by heading, eight members one position apart.
-  for (int d = 0; d < 16; ++d) f.set(static_cast<std::uint16_t>(0x38D9 + d), {static_cast<std::uint8_t>(2 * d)});
+  for (int d = 0; d < 16; ++d) f.set(static_cast<std::uint16_t>(rom::FormationBase.at + d), {static_cast<std::uint8_t>(2 * d)});
   for (int t = 0; t < 8; ++t) {  // types of eras 0-3; the table is followed by 0x39FB
     for (int m = 0; m < 8; ++m) {
-      f.set(static_cast<std::uint16_t>(0x397B + 16 * t + 2 * m),
+      f.set(static_cast<std::uint16_t>(rom::Formations.at + 16 * t + 2 * m),
             {static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(8 * m)});
     }
   }
   for (int p = 0; p < 73; ++p) {
     const double a = 2 * M_PI * 2 * p / 256.0;
-    f.set(static_cast<std::uint16_t>(0x38E9 + 2 * p),
+    f.set(static_cast<std::uint16_t>(rom::FormationPoints.at + 2 * p),
           {static_cast<std::uint8_t>(std::lround(120 + 90 * std::cos(a))),
            static_cast<std::uint8_t>(std::lround(132 + 90 * std::sin(a)))});
   }
-  for (int n = 0; n < 18; ++n) f.word(static_cast<std::uint16_t>(0x3438 + 2 * n), kPath);
+  for (int n = 0; n < 18; ++n) f.word(static_cast<std::uint16_t>(rom::Paths.at + 2 * n), kPath);
   for (int k = 0; k < 32; ++k) f.set(static_cast<std::uint16_t>(kPath + k), {static_cast<std::uint8_t>(k % 3 == 0 ? 13 : 0)});
   // Bomber entry points: the left edge.
-  for (int k = 0; k < 128; k += 2) f.set(static_cast<std::uint16_t>(0x3C84 + k), {static_cast<std::uint8_t>(40 + k), 30});
+  for (int k = 0; k < 128; k += 2) f.set(static_cast<std::uint16_t>(rom::EntryPoints.at + k), {static_cast<std::uint8_t>(40 + k), 30});
   // The first demonstrations fly straight on (scripts 0x218C and 0x2251),
   // into the planes that come in ahead.
-  for (std::uint16_t a = 0x218D; a < 0x22FA; ++a) f.set(a, {0x3E});  // 62 frames, no turn
+  for (std::uint16_t a = 0x218D; a < rom::DemoScript2.at; ++a) f.set(a, {0x3E});  // 62 frames, no turn
   // Player shots: records 16 apart, all leaving from the plane's nose.
-  f.word(0x0D46, 16);
-  for (int d = 0; d < 32; ++d) f.word(static_cast<std::uint16_t>(0x2771 + 2 * d), (132 << 8) | 120);
+  f.word(rom::ShotStride.at, 16);
+  for (int d = 0; d < 32; ++d) f.word(static_cast<std::uint16_t>(rom::ShotStarts.at + 2 * d), (132 << 8) | 120);
   return f;
 }
 
@@ -97,7 +97,7 @@ TEST(Run, DemonstrationWithEnemiesEndsThroughPlay12fb) {
   }
   ASSERT_TRUE(ended) << "the demonstration did not end";
   EXPECT_EQ(g.rb(cell::GameActive), 0);
-  EXPECT_EQ(g.rb(cell::State), g.rb(0x16D3));
+  EXPECT_EQ(g.rb(cell::State), g.rb(rom::EndState.at));
   EXPECT_GT(playFrames, 100);
   EXPECT_GE(maxPlanes, 2);
   EXPECT_GT(bulletsSeen, 0);
@@ -108,7 +108,8 @@ TEST(Run, DemonstrationWithEnemiesEndsThroughPlay12fb) {
 }
 
 TEST(Run, HeadlessEventsFileShowsShotsHitsAndKills) {
-  const std::string dir = testing::tempDir("enemies");
+  const testing::TempDir tmp("enemies");
+  const std::string dir = tmp.path();
   enemyRom().writeFolder(dir + "/set");
   headless::Options o;
   ASSERT_EQ(headless::ParseOptions({dir + "/set", "--frames=3000", "--events=" + dir + "/ev.txt"}, o), "");

@@ -149,7 +149,7 @@ TEST(Wipe, DrawsOneRayPerCallAndEndsOnTheZeroEntry) {
 
 TEST(Wipe, RayStartingOnTheTargetIsOneCell) {
   RomFixture fx = flowRom();
-  fx.word(0x0D45, 0x0F80).word(0x280C, 0x0F80);
+  fx.word(rom::WipeStartX.at, 0x0F80).word(rom::WipeStartY.at, 0x0F80);
   Game g = fx.booted();
   g.wb(EraTile, 0x66);
   g.wb(EraColour, 0x13);
@@ -166,7 +166,7 @@ TEST(Wipe, RayThatNeverReachesTheTargetGivesUp) {
   // The target address names a cell off the ray's line: the point passes
   // the target point and keeps stepping until the bound ends the ray.
   RomFixture fx = flowRom();
-  fx.word(0x14B2, 0xA5F0);
+  fx.word(rom::WipeTarget.at, 0xA5F0);
   Game g = fx.booted();
   g.wb(EraTile, 0x66);
   const std::uint8_t off = g.rb(0xA5F0);
@@ -264,8 +264,8 @@ TEST(Demo, SteeringScriptFollowsPlayerOnesSavedEra) {
     std::uint16_t script;
     std::uint8_t count;
   };
-  const Case cases[] = {{0, 0x218C, 0x11}, {3, 0x218C, 0x11}, {1, 0x2251, 0x12},
-                        {2, 0x22FA, 0x13}, {4, 0x22FA, 0x13}, {0xFF, 0x22FA, 0x13}};
+  const Case cases[] = {{0, rom::DemoScript0.at, 0x11}, {3, rom::DemoScript0.at, 0x11}, {1, rom::DemoScript1.at, 0x12},
+                        {2, rom::DemoScript2.at, 0x13}, {4, rom::DemoScript2.at, 0x13}, {0xFF, rom::DemoScript2.at, 0x13}};
   for (const Case& c : cases) {
     Game g = flowRom().booted();
     g.wb(Player1Saved + 4, c.era);
@@ -291,7 +291,7 @@ TEST(Demo, StartEntersPlayWithNoGameAndOneLife) {
   EXPECT_EQ(g.rb(TwoPlayers), 0);
   EXPECT_EQ(g.rb(Player2Saved), 0);
   EXPECT_EQ(g.rb(Player1Saved), 1);
-  EXPECT_EQ(g.rw(DemoPtr), 0x218C);
+  EXPECT_EQ(g.rw(DemoPtr), rom::DemoScript0.at);
 }
 
 }  // namespace

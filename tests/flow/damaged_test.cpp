@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,26 +22,54 @@ using testing::RomFixture;
 
 // The jump tables (and the bytes that pick among their entries at boot)
 // survive the damage; everything else is the damage's.
-struct Kept {
-  std::uint16_t at, len;
-};
-constexpr Kept kKept[] = {
-    {0x15C8, 16}, {0x1659, 26}, {0x1806, 10}, {0x0F29, 32}, {0x1749, 1}, {0x1736, 1},
-};
+constexpr rom::Table kKept[] = {rom::BootJumps, rom::AttractJumps, rom::ReadyJumps,
+                                rom::PlayJumps,  rom::BootSub,      rom::ReadyState};
 
 RomFixture keepTables(const RomFixture& damaged) {
   const RomFixture good = flowRom();
   RomFixture fx = damaged;
-  for (const Kept& k : kKept) {
-    for (std::uint16_t i = 0; i < k.len; ++i) fx.roms.Main[k.at + i] = good.roms.Main[k.at + i];
+  for (const rom::Table& k : kKept) {
+    for (std::uint16_t i = 0; i < k.size; ++i) fx.roms.Main[k.at + i] = good.roms.Main[k.at + i];
   }
   return fx;
 }
 
 struct Outcome {
-  int frames = 0;      // frames run before a stop
-  std::string stop;    // StopMessage, empty while running
+  int frames = 0;       // frames that ended normally
+  int planned = 0;      // frames the run was to take
+  std::string stop;     // StopMessage, empty while running
+  std::string expected; // the stop message the stopped machine's state calls for
 };
+
+// The jump table that main state `state` dispatches through, and the bits of
+// the sub-state that index it.
+struct StateTable {
+  std::uint16_t at;
+  std::uint8_t mask;
+};
+constexpr StateTable kStateTables[4] = {{rom::BootJumps.at, 0x07},
+                                        {rom::AttractJumps.at, 0xFF},
+                                        {rom::ReadyJumps.at, 0xFF},
+                                        {rom::PlayJumps.at, 0x0F}};
+
+bool isRoutine(std::uint16_t addr) {
+  for (const RoutineEntry& e : Game::routines()) {
+    if (e.addr == addr) return true;
+  }
+  return false;
+}
+
+// The message a machine stopped in (state, sub-state) must give: the entry
+// its state's table holds for the sub-state, which must be no routine.
+std::string stopFor(const Game& g) {
+  const std::uint8_t state = g.rb(State), sub = g.rb(SubState);
+  const StateTable& t = kStateTables[state & 3];
+  const std::uint16_t entry = g.rw(static_cast<std::uint16_t>(t.at + 2 * (sub & t.mask)));
+  if (isRoutine(entry)) return "a stop on routine " + std::to_string(entry) + ", which exists";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "unported routine %04x (state %02x/%02x)", entry, state, sub);
+  return buf;
+}
 
 // Every (state, sub-state) pair of the fixture's jump tables.
 struct Pair {
@@ -62,9 +91,9 @@ Outcome run(const RomFixture& fx, std::uint32_t seed, int free = 1000, int perPa
   Game g = fx.booted();
   std::mt19937 rng(seed);
   const std::vector<Pair> pairs = allPairs();
-  const int frames = free + perPair * static_cast<int>(pairs.size());
   Outcome o;
-  for (int f = 0; f < frames; ++f) {
+  o.planned = free + perPair * static_cast<int>(pairs.size());
+  for (int f = 0; f < o.planned; ++f) {
     if (f >= free && (f - free) % perPair == 0) {
       const Pair& p = pairs[static_cast<std::size_t>((f - free) / perPair)];
       g.wb(State, p.state);
@@ -75,6 +104,7 @@ Outcome run(const RomFixture& fx, std::uint32_t seed, int free = 1000, int perPa
     g.In1 = g.In2 = static_cast<std::uint8_t>(0xE0 | (rng() & 0x1F));
     if (!g.Frame()) {
       o.stop = g.StopMessage();
+      o.expected = stopFor(g);
       break;
     }
     ++o.frames;
@@ -82,9 +112,14 @@ Outcome run(const RomFixture& fx, std::uint32_t seed, int free = 1000, int perPa
   return o;
 }
 
+// A run either takes every planned frame, or stops with the message its
+// state calls for, naming a table entry that is no routine.
 void expectRunsOrStops(const Outcome& o, const std::string& what) {
-  if (!o.stop.empty()) {
-    EXPECT_EQ(o.stop.rfind("unported routine ", 0), 0u) << what << ": " << o.stop;
+  if (o.stop.empty()) {
+    EXPECT_EQ(o.frames, o.planned) << what;
+  } else {
+    EXPECT_EQ(o.stop, o.expected) << what;
+    EXPECT_LT(o.frames, o.planned) << what;
   }
 }
 
@@ -118,18 +153,25 @@ TEST(DamagedRom, OneTableDamagedInAWorkingImage) {
     std::uint16_t at, len;
   };
   const Region regions[] = {
-      {"text pointers", 0x0C50, 82},       {"text records", 0x5C00, 41 * 8},
-      {"wipe rays", 0x0290, 512},          {"wipe targets", 0x14B2, 2},
-      {"difficulty pointers", 0x1B04, 160}, {"difficulty records", 0x5000, 800},
-      {"level parameters", 0x186A, 32},    {"progress tiles", 0x087C, 50},
-      {"clouds", 0x315E, 64},              {"demonstration scripts", 0x218C, 0x200},
-      {"beam profile", 0x56F1, 0x90F},     {"bonus and high-score tables", 0x4B84, 0x60},
-      {"letters", 0x12C7, 27},             {"digits", 0x0DCC, 16},
+      {"text pointers", rom::TextPointers.at, 82},
+      {"text records", 0x5C00, 41 * 8},
+      {"wipe rays", rom::WipeRays.at, 512},
+      {"wipe targets", rom::WipeTarget.at, 2},
+      {"difficulty pointers", rom::DiffPointers.at, 160},
+      {"difficulty records", 0x5000, 800},
+      {"level parameters", rom::LevelStarts.at, 32},
+      {"progress tiles", rom::ProgressTiles.at, 50},
+      {"clouds", rom::NightPoints.at, 64},
+      {"demonstration scripts", rom::DemoScript0.at, 0x200},
+      {"beam profile", rom::BeamProfile.at, 0x90F},
+      {"bonus and high-score tables", rom::RandomSeed.at, 0x60},
+      {"letters", rom::Letters.at, 27},
+      {"digits", rom::Digits.at, 16},
   };
   for (const Region& r : regions) {
     for (int fill : {0x00, 0xFF, -1}) {
       RomFixture fx = flowRom();
-      fx.set(0x4B95, {0x01});  // one coin, one credit (unless damaged below)
+      fx.set(rom::Coinage.at, {0x01});  // one coin, one credit (unless damaged below)
       std::mt19937 rng(r.at);
       for (std::uint16_t i = 0; i < r.len && r.at + i < 0x6000; ++i) {
         fx.roms.Main[r.at + i] = static_cast<std::uint8_t>(fill < 0 ? rng() : fill);

@@ -118,7 +118,7 @@ TEST(TurnSetup, TurnTextsByPlayerAndNewStage) {
 TEST(LevelInit, CopiesTheDifficultyRecordForEraAndLevel) {
   RomFixture fx = flowRom();
   // Era 2, level 5: pointer 2 x 16 + 5 = 37.
-  fx.word(0x1B04 + 2 * 37, 0x5400);
+  fx.word(rom::DiffPointers.at + 2 * 37, 0x5400);
   fx.set(0x5400, {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xA9});
   Game g = fx.booted();
   g.wb(Era, 2);

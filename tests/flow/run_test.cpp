@@ -69,7 +69,7 @@ TEST(Run, PowerOnThroughAttractIntoTheDemonstration) {
 
 TEST(Run, CoinDuringAttractReachesTheReadyScreenAndAGame) {
   testing::RomFixture fx = flowRom();
-  fx.set(0x4B95, {0x01});  // coinage setting 0: one coin, one credit
+  fx.set(rom::Coinage.at, {0x01});  // coinage setting 0: one coin, one credit
   Game g = fx.booted();
   runFrames(g, 100);
   // Coin 1 pressed for a few frames, then released.
@@ -93,7 +93,8 @@ TEST(Run, CoinDuringAttractReachesTheReadyScreenAndAGame) {
 }
 
 TEST(Run, HeadlessRunnerReachesTheDemonstrationsPlayFrames) {
-  const std::string dir = testing::tempDir("flow");
+  const testing::TempDir tmp("flow");
+  const std::string dir = tmp.path();
   flowRom().writeFolder(dir + "/set");
   headless::Options o;
   ASSERT_EQ(headless::ParseOptions({dir + "/set", "--frames=900", "--trace=" + dir + "/t.bin"}, o),

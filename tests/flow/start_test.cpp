@@ -135,7 +135,7 @@ TEST(Ready, CreditDecrementWrapsDecimally) {
 TEST(Ready, OnePlayerStartCopiesTheThreeListedCells) {
   RomFixture fx = flowRom();
   // Sources: three colour cells; destinations: three word cells of work RAM.
-  fx.word(0x0D1B, 0xA050).word(0x0D1D, 0xAB00);
+  fx.word(rom::StartCopies.at, 0xA050).word(0x0D1D, 0xAB00);
   fx.word(0x0D1F, 0xA051).word(0x0D21, 0xAB02);
   fx.word(0x0D23, 0xA052).word(0x0D25, 0xAB04);
   Game g = fx.booted();

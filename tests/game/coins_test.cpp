@@ -21,7 +21,7 @@ void feed(Game& g, const std::string& samples, std::uint8_t mask = 0x01) {
 
 Game coinGame(std::uint8_t coinage) {
   RomFixture fx;
-  fx.set(0x322E, {0x05});  // coin sound
+  fx.set(rom::SndCoin.at, {0x05});  // coin sound
   Game g = fx.booted();
   g.wb(0xA9C9, coinage);
   g.wb(0xA9CC, coinage);
@@ -83,8 +83,8 @@ TEST(Coins, CreditsSaturateAt99) {
 
 TEST(Coins, FreePlaySoundsAndMetersButKeepsCredits) {
   RomFixture fx;
-  fx.set(0x322E, {0x05});
-  for (int i = 0; i < 16; ++i) fx.set(0x4B95 + i, {0x01});
+  fx.set(rom::SndCoin.at, {0x05});
+  for (int i = 0; i < 16; ++i) fx.set(rom::Coinage.at + i, {0x01});
   Game g = fx.booted(0xF0);
   ASSERT_NE(g.rb(0xA9C0), 0);
   g.wb(0xA47F, 0x77);

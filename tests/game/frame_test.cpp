@@ -16,17 +16,17 @@ using testing::RomFixture;
 // play sub-state 0x15B5, so frames run without leaving the core.
 RomFixture idleRom() {
   RomFixture fx;
-  for (int i = 0; i < 8; ++i) fx.jump(0x15C8, i, 0x17FB);
-  for (int i = 0; i < 256; ++i) fx.jump(0x1659, i, 0x15B5);
-  for (int i = 0; i < 16; ++i) fx.jump(0x0F29, i, 0x15B5);
+  for (int i = 0; i < 8; ++i) fx.jump(rom::BootJumps.at, i, 0x17FB);
+  for (int i = 0; i < 256; ++i) fx.jump(rom::AttractJumps.at, i, 0x15B5);
+  for (int i = 0; i < 16; ++i) fx.jump(rom::PlayJumps.at, i, 0x15B5);
   return fx;
 }
 
 TEST(Boot, ClearsMemoryAndCopiesRomTables) {
   RomFixture fx = idleRom();
-  for (int i = 0; i < 17; ++i) fx.set(0x4B84 + i, {static_cast<std::uint8_t>(0x40 + i)});
-  for (int i = 0; i < 40; ++i) fx.set(0x4BB1 + i, {static_cast<std::uint8_t>(0x80 + i)});
-  fx.set(0x08C9, {0x02}).set(0x0874, {0x19});
+  for (int i = 0; i < 17; ++i) fx.set(rom::RandomSeed.at + i, {static_cast<std::uint8_t>(0x40 + i)});
+  for (int i = 0; i < 40; ++i) fx.set(rom::HiScoreInit.at + i, {static_cast<std::uint8_t>(0x80 + i)});
+  fx.set(rom::HiScoreTop.at, {0x02}).set(rom::KillsPerStage.at, {0x19});
   Game g = fx.machine();
   g.ram.fill(0x55);
   g.spr.fill(0x55);
@@ -67,7 +67,7 @@ TEST(Boot, ClearsMemoryAndCopiesRomTables) {
 
 TEST(Boot, DecodesDipSwitches) {
   RomFixture fx = idleRom();
-  for (int i = 0; i < 16; ++i) fx.set(0x4B95 + i, {static_cast<std::uint8_t>(0xA0 + i)});
+  for (int i = 0; i < 16; ++i) fx.set(rom::Coinage.at + i, {static_cast<std::uint8_t>(0xA0 + i)});
   struct Case {
     std::uint8_t dsw0, dsw1;
     std::uint8_t freePlay, coin1, coin2, lives, upright, bonus, diff, demo;
@@ -196,7 +196,7 @@ TEST(States, FreePlayStartFromAttract) {
 
 TEST(States, PlayWithoutGameReturnsToCreditState) {
   RomFixture fx = idleRom();
-  fx.set(0x1736, {0x02});
+  fx.set(rom::ReadyState.at, {0x02});
   Game g = fx.booted();
   g.wb(0xA9AB, 3);
   g.wb(0xA9AC, 4);
@@ -248,7 +248,7 @@ TEST(States, FreePlayStartDuringTheDemonstration) {
 
 TEST(States, UnportedRoutineStopsTheMachine) {
   RomFixture fx = idleRom();
-  fx.jump(0x1659, 3, 0x1234);
+  fx.jump(rom::AttractJumps.at, 3, 0x1234);
   Game g = fx.booted();
   g.wb(0xA9AB, 1);
   g.wb(0xA9AC, 3);

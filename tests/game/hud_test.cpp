@@ -37,7 +37,7 @@ std::string column3(const Game& g, int first, int last) {
 
 Game inGame() {
   RomFixture fx;
-  for (int i = 0; i < 10; ++i) fx.set(0x0F06 + i, {static_cast<std::uint8_t>(0x60 + i)});
+  for (int i = 0; i < 10; ++i) fx.set(rom::StageDigits.at + i, {static_cast<std::uint8_t>(0x60 + i)});
   fx.text(14, 0x5000, cell(30, 6), 0x03, {0x41, 0x42, 0x43, 0x44});
   Game g = fx.booted();
   g.wb(0xAD30, 0xFF);

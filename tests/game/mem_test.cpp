@@ -168,8 +168,8 @@ TEST(Accessors, ScoresLivesAndState) {
 
 TEST(Accessors, EnemyArtReadsTheRomAndWraps) {
   testing::RomFixture fx;
-  fx.set(0x2A77, {0xF8}).set(0x2A87, {0xE0}).set(0x2ABC, {0x33, 0x44}).set(0x2B18, {0x55});
-  fx.set(0x2B28, {0x66});
+  fx.set(rom::Codes01.at, {0xF8}).set(rom::Attrs01.at, {0xE0}).set(rom::Frames2.at, {0x33, 0x44}).set(rom::Codes3.at, {0x55});
+  fx.set(rom::Attrs3.at, {0x66});
   Game g = fx.machine();
   std::array<std::uint8_t, 5> codes{}, attrs{};
   g.EnemyArt(codes, attrs);

@@ -16,8 +16,8 @@ using testing::RomFixture;
 // Digits 0-15 are tiles 0x30.., the suppressed-zero index is 10 (tile 0x3A).
 RomFixture digitRom() {
   RomFixture fx;
-  for (int i = 0; i < 16; ++i) fx.set(0x0DCC + i, {static_cast<std::uint8_t>(0x30 + i)});
-  fx.set(0x3246, {10});
+  for (int i = 0; i < 16; ++i) fx.set(rom::Digits.at + i, {static_cast<std::uint8_t>(0x30 + i)});
+  fx.set(rom::BlankDigit.at, {10});
   return fx;
 }
 
@@ -141,7 +141,7 @@ struct Sink {
 
 TEST(Score, AddsBcdKeepsHighScoreAndEmits) {
   RomFixture fx = digitRom();
-  fx.set(0x0D27 + 3 * 2, {0x50, 0x01, 0x00});  // entry 2: 150
+  fx.set(rom::ScoreTable.at + 3 * 2, {0x50, 0x01, 0x00});  // entry 2: 150
   Game g = fx.booted();
   Sink sink;
   g.OnEvent = &Sink::on;
@@ -170,7 +170,7 @@ TEST(Score, AddsBcdKeepsHighScoreAndEmits) {
 
 TEST(Score, EqualScoreLeavesHighScoreAlone) {
   RomFixture fx = digitRom();
-  fx.set(0x0D27 + 3, {0x50, 0x00, 0x00});
+  fx.set(rom::ScoreTable.at + 3, {0x50, 0x00, 0x00});
   Game g = fx.booted();
   g.wb(0xAD30, 0xFF);
   g.wb(0xA98B, 0x50);
@@ -182,7 +182,7 @@ TEST(Score, EqualScoreLeavesHighScoreAlone) {
 
 TEST(Score, TopCarryIsDroppedAndPlayerTwoIsDrawnRight) {
   RomFixture fx = digitRom();
-  fx.set(0x0D27 + 3, {0x20, 0x00, 0x00});
+  fx.set(rom::ScoreTable.at + 3, {0x20, 0x00, 0x00});
   Game g = fx.booted();
   g.wb(0xAD30, 0xFF);
   g.wb(0xAD33, 0x90);
@@ -205,7 +205,7 @@ TEST(Score, LabelsForOneAndTwoPlayers) {
   fx.text(6, 0x5000, 0xA7A0, 0x01, {0x61});
   fx.text(7, 0x5010, 0xA520, 0x01, {0x62});
   fx.text(9, 0x5020, 0xA7A0, 0x01, {0x63});
-  fx.set(0x0B31, {9}).set(0x15C6, {7});
+  fx.set(rom::OnePlayerLabel.at, {9}).set(rom::TwoPlayerLabel.at, {7});
   Game g = fx.booted();
   g.wb(0xAD30, 0xFF);
   g.wb(0xAD31, 0xFF);

@@ -14,12 +14,15 @@
 #include <unistd.h>
 #include <vector>
 
+#include "game/rommap.h"
 #include "headless/options.h"
 #include "headless/trace.h"
 #include "platform/files.h"
 #include "support/romfixture.h"
 
 namespace vantor::headless {
+
+namespace rom = ::vantor::game::rom;
 namespace {
 
 using namespace std::chrono_literals;
@@ -44,7 +47,8 @@ std::vector<std::string> folderNames(const std::string& dir) {
 
 // Runs the program with stdout and stderr captured; returns the exit status.
 int run(const std::string& args, std::string& out, std::string& err) {
-  const std::string dir = testing::tempDir("cmdline");
+  const testing::TempDir tmp("cmdline");
+  const std::string dir = tmp.path();
   const int rc = std::system((kBin + " " + args + " >" + dir + "/out 2>" + dir + "/err").c_str());
   out = fileBytes(dir + "/out");
   err = fileBytes(dir + "/err");
@@ -78,7 +82,8 @@ TEST(HeadlessOptions, RunsThatCannotDoWhatTheySayAreUsageErrors) {
 }
 
 TEST(HeadlessOptions, OutputsMayNotNameTheInputsEachOtherOrAFolder) {
-  const std::string d = testing::tempDir("cmdline");
+  const testing::TempDir tmp("cmdline");
+  const std::string d = tmp.path();
   testing::RomFixture().writeZip(d + "/ravlin.zip");
   testing::RomFixture().writeFolder(d + "/set");
   ASSERT_EQ(platform::WriteFileAtomic(d + "/keys.txt", "0 -\n"), "");
@@ -182,7 +187,8 @@ TEST(WindowProgram, RecordMayNotReplaceTheROMSetOrASettingsFile) {
 }
 
 TEST(HeadlessProgram, RefusesBadOutputsBeforeTouchingAnything) {
-  const std::string d = testing::tempDir("cmdline");
+  const testing::TempDir tmp("cmdline");
+  const std::string d = tmp.path();
   testing::RomFixture().writeZip(d + "/ravlin.zip");
   const std::string before = fileBytes(d + "/ravlin.zip");
   std::string out, err;
@@ -223,10 +229,11 @@ int waitFor(pid_t pid, std::chrono::milliseconds limit) {
 // place, the statistics are saved, and no temporary file stays behind.
 TEST(HeadlessProgram, InterruptAndTerminateEndTheRunLikeEscape) {
   testing::RomFixture f;
-  f.jump(0x15C8, 0, 0x15B5);  // the boot state runs an empty routine, frame after frame
+  f.jump(rom::BootJumps.at, 0, 0x15B5);  // the boot state runs an empty routine, frame after frame
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(sig);
-    const std::string d = testing::tempDir("signal");
+    const testing::TempDir tmp("signal");
+    const std::string d = tmp.path();
     f.writeFolder(d + "/set");
     ::mkdir((d + "/out").c_str(), 0755);
     const std::string o = d + "/out/";

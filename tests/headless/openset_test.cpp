@@ -19,8 +19,9 @@ namespace {
 TEST(OpenSet, CoinStartAndPlayRunsClean) {
   const std::string set = std::string(VANTOR_BINARY_DIR) + "/romset/ravlin.zip";
   struct stat st {};
-  if (::stat(set.c_str(), &st) != 0) GTEST_SKIP() << "the open ROM set is not built (target romset): " << set;
-  const std::string dir = testing::tempDir("openset");
+  if (::stat(set.c_str(), &st) != 0) FAIL() << "the open ROM set is not built (target romset): " << set;
+  const testing::TempDir tmp("openset");
+  const std::string dir = tmp.path();
   ASSERT_EQ(platform::WriteFileAtomic(dir + "/k.txt",
                                       "# coin, start, then turn and fire\n"
                                       "120 Digit5\n124 -\n180 Digit1\n184 -\n"
@@ -57,8 +58,9 @@ TEST(OpenSet, CoinStartAndPlayRunsClean) {
 TEST(OpenSet, TwoRunsSharingAFolderKeepBothGames) {
   const std::string set = std::string(VANTOR_BINARY_DIR) + "/romset/ravlin.zip";
   struct stat st {};
-  if (::stat(set.c_str(), &st) != 0) GTEST_SKIP() << "the open ROM set is not built (target romset): " << set;
-  const std::string dir = testing::tempDir("openset-shared");
+  if (::stat(set.c_str(), &st) != 0) FAIL() << "the open ROM set is not built (target romset): " << set;
+  const testing::TempDir tmp("openset-shared");
+  const std::string dir = tmp.path();
   ASSERT_EQ(platform::WriteFileAtomic(dir + "/k.txt", "120 Digit5\n124 -\n180 Digit1\n184 -\n"), "");
   const std::string run = std::string(VANTOR_BINARY_DIR) + "/vantor-headless " + set +
                           " --frames=400 --keys=" + dir + "/k.txt --config-dir=" + dir + "/cfg";
@@ -73,8 +75,9 @@ TEST(OpenSet, TwoRunsSharingAFolderKeepBothGames) {
 TEST(OpenSet, RemappedKeysPlayExactlyLikeTheDefaults) {
   const std::string set = std::string(VANTOR_BINARY_DIR) + "/romset/ravlin.zip";
   struct stat st {};
-  if (::stat(set.c_str(), &st) != 0) GTEST_SKIP() << "the open ROM set is not built (target romset): " << set;
-  const std::string dir = testing::tempDir("openset-remap");
+  if (::stat(set.c_str(), &st) != 0) FAIL() << "the open ROM set is not built (target romset): " << set;
+  const testing::TempDir tmp("openset-remap");
+  const std::string dir = tmp.path();
   ASSERT_EQ(platform::MakeDirs(dir + "/remap"), "");
   ASSERT_EQ(platform::WriteFileAtomic(dir + "/remap/options.json",
                                       R"({"controls": {"Coin": ["KeyC"], "Fire": ["KeyX"]}})"),
@@ -111,8 +114,9 @@ TEST(OpenSet, RemappedKeysPlayExactlyLikeTheDefaults) {
 TEST(OpenSet, VolumeLeavesTheRecordingAlone) {
   const std::string set = std::string(VANTOR_BINARY_DIR) + "/romset/ravlin.zip";
   struct stat st {};
-  if (::stat(set.c_str(), &st) != 0) GTEST_SKIP() << "the open ROM set is not built (target romset): " << set;
-  const std::string dir = testing::tempDir("openset-volume");
+  if (::stat(set.c_str(), &st) != 0) FAIL() << "the open ROM set is not built (target romset): " << set;
+  const testing::TempDir tmp("openset-volume");
+  const std::string dir = tmp.path();
   ASSERT_EQ(platform::WriteFileAtomic(dir + "/k.txt", "60 Digit5\n64 -\n100 Digit1\n104 -\n200 Z\n"), "");
   ASSERT_EQ(platform::MakeDirs(dir + "/quiet"), "");
   ASSERT_EQ(platform::WriteFileAtomic(dir + "/quiet/options.json", R"({"volume": 30, "muted": true})"), "");

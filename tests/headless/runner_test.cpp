@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include "game/rommap.h"
 #include "headless/keyscript.h"
 #include "headless/options.h"
 #include "headless/runner.h"
@@ -18,6 +19,8 @@
 #include "support/romfixture.h"
 
 namespace vantor::headless {
+
+namespace rom = ::vantor::game::rom;
 namespace {
 
 using platform::Key;
@@ -61,7 +64,9 @@ TEST(KeyScript, EveryKeyOfTheKeyboardMapHasAName) {
     ASSERT_TRUE(platform::KeyFromName(name, k));
     EXPECT_TRUE(ks.At(0).key(k)) << name;
     for (int other = 0; other < platform::kKeyCount; ++other)
-      if (other != static_cast<int>(k)) EXPECT_FALSE(ks.At(0).keys[other]) << name;
+      if (other != static_cast<int>(k)) {
+        EXPECT_FALSE(ks.At(0).keys[other]) << name;
+      }
   }
   // The short names of letters and digits are the same keys.
   struct Alias {
@@ -134,7 +139,9 @@ TEST(KeyScript, NumbersArePlainDecimals) {
     KeyScript ks;
     const std::string line = std::string("0 Pad.LX=") + c.lx + "\n";
     EXPECT_EQ(ParseKeyScript(line, ks).empty(), c.ok) << c.lx;
-    if (c.ok) EXPECT_DOUBLE_EQ(ks.At(0).lx, c.value) << c.lx;
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(ks.At(0).lx, c.value) << c.lx;
+    }
   }
 }
 
@@ -158,8 +165,11 @@ TEST(KeyScript, AtFindsTheLineForFramesInAnyOrder) {
   for (int f : frames) {
     const Held* want = expected(f);
     const Held& got = ks.At(f);
-    if (want) EXPECT_EQ(&got, want) << "frame " << f;
-    else EXPECT_FALSE(got.key(Key::Z)) << "frame " << f;
+    if (want) {
+      EXPECT_EQ(&got, want) << "frame " << f;
+    } else {
+      EXPECT_FALSE(got.key(Key::Z)) << "frame " << f;
+    }
   }
 }
 
@@ -205,7 +215,7 @@ TEST(Options, RejectsBadValues) {
 // machine runs frame after frame.
 testing::RomFixture running() {
   testing::RomFixture f;
-  f.jump(0x15C8, 0, 0x15B5);
+  f.jump(rom::BootJumps.at, 0, 0x15B5);
   return f;
 }
 
@@ -216,7 +226,8 @@ std::string fileBytes(const std::string& path) {
 }
 
 TEST(Runner, WritesOneTraceRecordPerFrame) {
-  const std::string dir = testing::tempDir("runner");
+  const testing::TempDir tmp("runner");
+  const std::string dir = tmp.path();
   running().writeFolder(dir + "/set");
   Options o;
   ASSERT_EQ(ParseOptions({dir + "/set", "--frames=7", "--trace=" + dir + "/t.bin", "--dsw1=48",
@@ -237,7 +248,8 @@ TEST(Runner, WritesOneTraceRecordPerFrame) {
 }
 
 TEST(Runner, StopsOnAnUnportedRoutineKeepingCompletedFrames) {
-  const std::string dir = testing::tempDir("runner");
+  const testing::TempDir tmp("runner");
+  const std::string dir = tmp.path();
   testing::RomFixture().writeFolder(dir + "/set");  // every jump-table entry names 0x0000
   Options o;
   ASSERT_EQ(ParseOptions({dir + "/set", "--frames=5", "--trace=" + dir + "/t.bin"}, o), "");
@@ -246,7 +258,8 @@ TEST(Runner, StopsOnAnUnportedRoutineKeepingCompletedFrames) {
 }
 
 TEST(Runner, MissingSetAndBadKeyScriptAreFatal) {
-  const std::string dir = testing::tempDir("runner");
+  const testing::TempDir tmp("runner");
+  const std::string dir = tmp.path();
   Options o;
   ASSERT_EQ(ParseOptions({dir + "/none", "--frames=1"}, o), "");
   EXPECT_EQ(headless::Run(o).rfind("loading " + dir + "/none: ", 0), 0u) << headless::Run(o);
@@ -262,14 +275,16 @@ TEST(Runner, MissingSetAndBadKeyScriptAreFatal) {
 
 // Runs the program with its stderr captured; returns the exit status.
 int runProgram(const std::string& cmd, std::string& err) {
-  const std::string errFile = testing::tempDir("runner") + "/stderr";
+  const testing::TempDir tmp("runner");
+  const std::string errFile = tmp.path() + "/stderr";
   const int rc = std::system((cmd + " 2>" + errFile).c_str());
   err = fileBytes(errFile);
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 
 TEST(Runner, ProgramPrintsTheDatedFatalLineAndExitsWithOne) {
-  const std::string dir = testing::tempDir("runner");
+  const testing::TempDir tmp("runner");
+  const std::string dir = tmp.path();
   testing::RomFixture().writeZip(dir + "/ravlin.zip");
   std::string err;
   const int rc = runProgram(std::string(VANTOR_BINARY_DIR) + "/vantor-headless " + dir +
@@ -301,7 +316,8 @@ std::pair<int, int> pngSize(const std::string& path) {
 }
 
 TEST(Runner, ScreenshotsShowTheLayoutOnScreen) {
-  const std::string dir = testing::tempDir("runner");
+  const testing::TempDir tmp("runner");
+  const std::string dir = tmp.path();
   running().writeFolder(dir + "/set");
   // Landscape at first, portrait after L, the DIP screen after Tab.
   ASSERT_EQ(platform::WriteFileAtomic(dir + "/k.txt", "3 L\n4 -\n6 Tab\n"), "");
@@ -325,7 +341,8 @@ TEST(Runner, ScreenshotsShowTheLayoutOnScreen) {
 }
 
 TEST(Runner, EscapeEndsTheRunNormallyAndSavesStatistics) {
-  const std::string dir = testing::tempDir("runner");
+  const testing::TempDir tmp("runner");
+  const std::string dir = tmp.path();
   running().writeFolder(dir + "/set");
   ASSERT_EQ(platform::WriteFileAtomic(dir + "/k.txt", "2 Escape\n"), "");
   Options o;
@@ -339,7 +356,8 @@ TEST(Runner, EscapeEndsTheRunNormallyAndSavesStatistics) {
 }
 
 TEST(Runner, DipOptionsOverrideDipsJson) {
-  const std::string dir = testing::tempDir("runner");
+  const testing::TempDir tmp("runner");
+  const std::string dir = tmp.path();
   running().writeFolder(dir + "/set");
   ASSERT_EQ(platform::MakeDirs(dir + "/cfg"), "");
   ASSERT_EQ(platform::WriteFileAtomic(dir + "/cfg/dips.json", R"({"DSW0":0,"DSW1":0})"), "");
@@ -356,7 +374,8 @@ TEST(Runner, DipOptionsOverrideDipsJson) {
 }
 
 TEST(Runner, WavHoldsEightHundredFramesPerTick) {
-  const std::string dir = testing::tempDir("runner");
+  const testing::TempDir tmp("runner");
+  const std::string dir = tmp.path();
   running().writeFolder(dir + "/set");
   Options o;
   ASSERT_EQ(ParseOptions({dir + "/set", "--frames=30", "--wav=" + dir + "/a.wav"}, o), "");
@@ -369,7 +388,8 @@ TEST(Runner, WavHoldsEightHundredFramesPerTick) {
 // A disk that fills up during the run: each output's error names the path
 // given on the command line, never its temporary file, and nothing is left.
 TEST(Runner, OutputErrorsNameTheGivenPath) {
-  const std::string dir = testing::tempDir("runner-full");
+  const testing::TempDir tmp("runner-full");
+  const std::string dir = tmp.path();
   running().writeFolder(dir + "/set");
   for (const std::string opt : {"--trace=", "--wav=", "--screenshot=2:"}) {
     const std::string out = dir + "/out.bin";

@@ -12,11 +12,14 @@
 #include <set>
 #include <vector>
 
-#include "assets/roms.h"
 #include "ear.h"
+#include "assets/roms.h"
+#include "game/rommap.h"
 #include "sound/board.h"
 
 namespace vantor::mixtest {
+
+namespace rom = ::vantor::game::rom;
 namespace {
 
 struct Moment {
@@ -27,24 +30,28 @@ struct Moment {
 // 0x07FE (the alarm) is also pushed every 32 frames from era 2 on; at a
 // death it is the first of the explosion's bytes.
 const std::vector<Moment> kMoments = {
-    {"coin", {0x322E}},
-    {"game start", {0x1767}},
-    {"bonus life", {0x2D4E}},
-    {"stage cleared: beam start", {0x07A9}},
-    {"beam returned", {0x27CB, 0x33A0}},
-    {"high score", {0x18FA}},
-    {"player hit", {0x07FE, 0x0C5B, 0x0855, 0x1675, 0x27CB, 0x33A0}},
-    {"boss destroyed", {0x0C5B, 0x0855, 0x1675, 0x27CB, 0x33A0, 0x49EE, 0x079B}},
-    {"player shot", {0x3270}},
-    {"formation arrives", {0x273A}},
-    {"plane shot down", {0x07A6, 0x4CDA}},
-    {"plane fires, eras 0-2", {0x07A2}},
-    {"plane fires, eras 3-4", {0x4C9F}},
-    {"object dropped", {0x16DE}},
-    {"missile launched", {0x07D8, 0x276B}},
-    {"mine laid", {0x276B}},
-    {"missile, mine or parachute hit", {0x2D87}},
-    {"rescue collected", {0x079B}},
+    {"coin", {rom::SndCoin.at}},
+    {"game start", {rom::SndGameStart.at}},
+    {"bonus life", {rom::SndBonusLife.at}},
+    {"stage cleared: beam start", {rom::SndBeam.at}},
+    {"beam returned", {rom::SndBack1.at, rom::SndBack2.at}},
+    {"high score", {rom::SndHiScore.at}},
+    {"player hit",
+     {rom::SndAlarm.at, rom::SndExplode1.at, rom::SndExplode2.at, rom::SndExplode3.at, rom::SndBack1.at,
+      rom::SndBack2.at}},
+    {"boss destroyed",
+     {rom::SndExplode1.at, rom::SndExplode2.at, rom::SndExplode3.at, rom::SndBack1.at, rom::SndBack2.at,
+      rom::SndBossScore.at, rom::SndRescue.at}},
+    {"player shot", {rom::SndShot.at}},
+    {"formation arrives", {rom::SndArrival.at}},
+    {"plane shot down", {rom::SndBoom1.at, rom::SndBoom2.at}},
+    {"plane fires, eras 0-2", {rom::SndBullet.at}},
+    {"plane fires, eras 3-4", {rom::SndShotHigh.at}},
+    {"object dropped", {rom::SndDrop.at}},
+    {"missile launched", {rom::SndLaunch.at, rom::SndMine.at}},
+    {"mine laid", {rom::SndMine.at}},
+    {"missile, mine or parachute hit", {rom::SndBurst.at}},
+    {"rescue collected", {rom::SndRescue.at}},
 };
 
 class OpenSetSound : public ::testing::Test {
@@ -84,21 +91,23 @@ TEST_F(OpenSetSound, EveryMomentSoundsAndItsBytesStartDifferentSounds) {
       const std::uint8_t c = mainByte(a);
       EXPECT_TRUE(c >= 1 && c <= 27) << m.name << ": byte at " << std::hex << a << " is " << int{c};
       EXPECT_TRUE(seen.insert(c).second) << m.name << ": command " << int{c} << " twice";
-      if (c >= 1 && c <= 27) EXPECT_GT(rms({c}, 0.5), -45.0) << m.name << ": command " << int{c} << " is silent";
+      if (c >= 1 && c <= 27) {
+        EXPECT_GT(rms({c}, 0.5), -45.0) << m.name << ": command " << int{c} << " is silent";
+      }
     }
   }
 }
 
 TEST_F(OpenSetSound, RewardsStandOutOverSteadyFire) {
-  const std::uint8_t shot = mainByte(0x3270);
+  const std::uint8_t shot = mainByte(rom::SndShot.at);
   const double fire = rms({}, 1.0, shot);
-  for (std::uint16_t a : {0x2D4E, 0x079B, 0x49EE}) {
+  for (std::uint16_t a : {rom::SndBonusLife.at, rom::SndRescue.at, rom::SndBossScore.at}) {
     const std::uint8_t c = mainByte(a);
     EXPECT_GT(rms({c}, 1.0, shot) - fire, 6.0) << "reward at " << std::hex << a << " (command " << std::dec << int{c} << ")";
   }
   // The shot is heard ten times a second: it stays well below the plane
   // explosion it leads to.
-  EXPECT_LT(fire, rms({mainByte(0x07A6), mainByte(0x4CDA)}, 1.0) - 6.0);
+  EXPECT_LT(fire, rms({mainByte(rom::SndBoom1.at), mainByte(rom::SndBoom2.at)}, 1.0) - 6.0);
 }
 
 // A tune played on a bare board: per music slot, the period and volume of
@@ -129,9 +138,9 @@ Played play(const assets::ROMs& roms, std::uint8_t tune) {
 
 TEST_F(OpenSetSound, TunesStrikeEveryNoteAndTheStartTuneIsLong) {
   // A game starts with a tune, and a cleared stage's beam with the other.
-  ASSERT_TRUE(mainByte(0x1767) == 26 || mainByte(0x1767) == 27);
-  ASSERT_TRUE(mainByte(0x07A9) == 26 || mainByte(0x07A9) == 27);
-  EXPECT_NE(mainByte(0x1767), mainByte(0x07A9));
+  ASSERT_TRUE(mainByte(rom::SndGameStart.at) == 26 || mainByte(rom::SndGameStart.at) == 27);
+  ASSERT_TRUE(mainByte(rom::SndBeam.at) == 26 || mainByte(rom::SndBeam.at) == 27);
+  EXPECT_NE(mainByte(rom::SndGameStart.at), mainByte(rom::SndBeam.at));
   for (std::uint8_t tune : {std::uint8_t{26}, std::uint8_t{27}}) {
     const Played p = play(*roms_, tune);
     for (std::size_t i = 0; i < 3; ++i) {
@@ -150,7 +159,9 @@ TEST_F(OpenSetSound, TunesStrikeEveryNoteAndTheStartTuneIsLong) {
       // No note is held longer than a whole bar (32 periods of 10 ticks).
       EXPECT_LE(longest, 330) << "tune " << int{tune} << " channel " << i;
     }
-    if (tune == mainByte(0x1767)) EXPECT_GE(p.ticks / 349.565, 6.0);
+    if (tune == mainByte(rom::SndGameStart.at)) {
+      EXPECT_GE(p.ticks / 349.565, 6.0);
+    }
   }
 }
 
@@ -181,7 +192,9 @@ TEST_F(OpenSetSound, RepeatedNotesAreStruckAgain) {
       const auto& c = p.ch[i];
       for (std::size_t t = 1; t < c.size(); ++t) heard += c[t].first == c[t - 1].first && c[t].second > c[t - 1].second;
       EXPECT_GE(heard, written) << "tune " << int{tune} << " channel " << i;
-      if (tune == mainByte(0x1767) && i == 0) EXPECT_GE(written, 2);  // the lead's repeated E5 and A5
+      if (tune == mainByte(rom::SndGameStart.at) && i == 0) {
+        EXPECT_GE(written, 2);  // the lead's repeated E5 and A5
+      }
     }
   }
 }

@@ -38,7 +38,8 @@ mode_t modeOf(const std::string& path) {
 }
 
 TEST(BoundedRead, RefusesWhatIsNotASmallRegularFile) {
-  const std::string dir = testing::tempDir("bounded");
+  const testing::TempDir tmp("bounded");
+  const std::string dir = tmp.path();
   ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
   put(dir + "/limit", std::string(kSettingsFileLimit, 'x'));
   put(dir + "/over", std::string(kSettingsFileLimit + 1, 'x'));
@@ -138,7 +139,8 @@ TEST(AppendFile, CreatesExclusivelyOrReplacesOnlyARegularFile) {
 }
 
 TEST(AtomicWrite, FollowsSymlinksAndKeepsModes) {
-  const std::string dir = testing::tempDir("atomic");
+  const testing::TempDir tmp("atomic");
+  const std::string dir = tmp.path();
   fs::create_directory(dir + "/real");
   put(dir + "/real/s.json", "old");
   ::chmod((dir + "/real/s.json").c_str(), 0600);
@@ -164,7 +166,7 @@ TEST(AtomicWrite, FollowsSymlinksAndKeepsModes) {
   // Nothing but a regular file is replaced, directly or through a link.
   ASSERT_EQ(::mkfifo((dir + "/real/fifo").c_str(), 0600), 0);
   fs::create_symlink("real/fifo", dir + "/fifo-link");
-  for (const std::string p : {dir + "/real/fifo", dir + "/fifo-link"}) {
+  for (const std::string& p : {dir + "/real/fifo", dir + "/fifo-link"}) {
     EXPECT_EQ(WriteFileAtomic(p, "x"), p + ": not a regular file");
     EXPECT_TRUE(fs::is_fifo(dir + "/real/fifo")) << p;
   }
@@ -172,7 +174,8 @@ TEST(AtomicWrite, FollowsSymlinksAndKeepsModes) {
 }
 
 TEST(AtomicWrite, ErrorsNameThePathGivenAndLeaveNoTemporary) {
-  const std::string dir = testing::tempDir("atomic-err");
+  const testing::TempDir tmp("atomic-err");
+  const std::string dir = tmp.path();
   const std::string p = dir + "/out.bin";
   {
     AtomicWriter w;
@@ -190,7 +193,8 @@ TEST(AtomicWrite, ErrorsNameThePathGivenAndLeaveNoTemporary) {
 }
 
 TEST(FileLock, ASecondHolderWaitsForTheFirst) {
-  const std::string dir = testing::tempDir("lock");
+  const testing::TempDir tmp("lock");
+  const std::string dir = tmp.path();
   FileLock first;
   ASSERT_EQ(first.Lock(dir + "/.lock"), "");
   std::atomic<bool> got{false};
@@ -210,7 +214,8 @@ TEST(FileLock, ASecondHolderWaitsForTheFirst) {
 }
 
 TEST(KeepDamaged, MovesTheFileAsideUnderAFreeName) {
-  const std::string dir = testing::tempDir("keep");
+  const testing::TempDir tmp("keep");
+  const std::string dir = tmp.path();
   const std::string p = dir + "/stats.json";
   std::string kept;
   put(p, "first");

@@ -20,13 +20,13 @@ void countShots(void* ctx, const Event& e) {
 
 TEST(PlayFrame, FramesInPlayTurnFireSpawnAndScroll) {
   RomFixture f;
-  f.jump(0x0F29, 0, 0x1199);
-  for (int h = 0; h < 256; ++h) f.word(static_cast<std::uint16_t>(0x5E00 + 2 * h), 0x0100);
-  for (std::uint8_t i = 0; i < 16; ++i) f.set(0x1F2E + i, {16});  // every stick: heading 16
-  for (std::uint8_t i = 0; i < 32; ++i) f.word(0x2771 + 2 * i, 0x6464);
-  f.word(0x0D46, 16);
-  for (int i = 0; i < 256; ++i) f.set(static_cast<std::uint16_t>(0x53D4 + 2 * i), {0x30, 0});
-  for (int i = 0; i < 64; ++i) f.set(static_cast<std::uint16_t>(0x3A3B + 4 * i), {60, 60, 0});
+  f.jump(rom::PlayJumps.at, 0, 0x1199);
+  for (int h = 0; h < 256; ++h) f.word(static_cast<std::uint16_t>(rom::Vel5E00.at + 2 * h), 0x0100);
+  for (std::uint8_t i = 0; i < 16; ++i) f.set(rom::StickHeadings.at + i, {16});  // every stick: heading 16
+  for (std::uint8_t i = 0; i < 32; ++i) f.word(rom::ShotStarts.at + 2 * i, 0x6464);
+  f.word(rom::ShotStride.at, 16);
+  for (int i = 0; i < 256; ++i) f.set(static_cast<std::uint16_t>(rom::ShotPatterns.at + 2 * i), {0x30, 0});
+  for (int i = 0; i < 64; ++i) f.set(static_cast<std::uint16_t>(rom::StartPoints.at + 4 * i), {60, 60, 0});
   Game g = f.booted();
   g.wb(0xA9AB, 3);
   g.wb(0xA9AC, 0);
@@ -84,9 +84,9 @@ void logKinds(void* ctx, const Event& e) { static_cast<Kinds*>(ctx)->seen.push_b
 
 TEST(PlayFrame, ScrollVectorIsSetBeforeCloudsAndShotsUseIt) {
   RomFixture f;
-  f.word(0x5E00 + 2 * 0, 0x0000).word(0x5E00 + 2 * 192, 0x0100);  // heading 0: X only
-  f.word(0x2771, 0x6464);                                         // shots start at (100, 100)
-  f.word(0x0D46, 16);
+  f.word(rom::Vel5E00.at + 2 * 0, 0x0000).word(rom::Vel5E00.at + 2 * 192, 0x0100);  // heading 0: X only
+  f.word(rom::ShotStarts.at, 0x6464);                                         // shots start at (100, 100)
+  f.word(rom::ShotStride.at, 16);
   Game g = playing(f);
   g.ww(0xA808, 0x0300);  // last frame's scroll: must not be used
   g.ww(0xA80A, 0x0300);
@@ -107,9 +107,9 @@ TEST(PlayFrame, ScrollVectorIsSetBeforeCloudsAndShotsUseIt) {
 
 TEST(PlayFrame, PathStepsComeBeforeTheSpawnerPlacesPlanes) {
   RomFixture f;
-  for (int p = 0; p < 20; ++p) f.word(static_cast<std::uint16_t>(0x3438 + 2 * p), 0x4000);
-  for (int t = 0; t < 16; ++t) f.set(static_cast<std::uint16_t>(0x397B + 16 * t), {0, 0});
-  f.set(0x38E9, {60, 60});  // start point of position index 0, away from the plane
+  for (int p = 0; p < 20; ++p) f.word(static_cast<std::uint16_t>(rom::Paths.at + 2 * p), 0x4000);
+  for (int t = 0; t < 16; ++t) f.set(static_cast<std::uint16_t>(rom::Formations.at + 16 * t), {0, 0});
+  f.set(rom::FormationPoints.at, {60, 60});  // start point of position index 0, away from the plane
   Game g = playing(f);
   g.wb(0xAD06, 0x09);  // formation second
   g.wb(0xAD05, 0x00);  // frame 0: also plane record 5's path step
@@ -139,8 +139,8 @@ TEST(PlayFrame, LastStepReadsThePlanesStateAfterThisFramesUpdate) {
       {255, false, 255, 3, 0, 0},           // flying, the stage goes on
   };
   RomFixture f;
-  f.set(0x4A35, {0x0D});  // sub-state after a cleared stage
-  f.set(0x4B52, {0x03});  // sub-state of the next turn
+  f.set(rom::ClearedSub.at, {0x0D});  // sub-state after a cleared stage
+  f.set(rom::NextTurnSub.at, {0x03});  // sub-state of the next turn
   for (const Case& c : cases) {
     Game g = playing(f);
     g.wb(0xAD10, 3);

@@ -108,8 +108,8 @@ TEST(Motion, ClearAndKillPark) {
 // Octant bases (0x28, 0x60, 0xA0, 0xF0 have bit 5: they count down), diagonals 0xD0-0xD3.
 RomFixture aimRom() {
   RomFixture f;
-  f.set(0x3415, {0x10, 0x28, 0x50, 0x60, 0x80, 0xA0, 0x0C, 0xF0});
-  f.set(0x341D, {0xD0, 0xD1, 0xD2, 0xD3});
+  f.set(rom::OctantBases.at, {0x10, 0x28, 0x50, 0x60, 0x80, 0xA0, 0x0C, 0xF0});
+  f.set(rom::Diagonals.at, {0xD0, 0xD1, 0xD2, 0xD3});
   return f;
 }
 
@@ -142,7 +142,7 @@ TEST(AimLookup, Cases) {
 TEST(AimLookup, DivisionMatchesRatioForAllDistances) {
   // All octant bases 0: the result is q itself.
   RomFixture f = aimRom();
-  f.set(0x3415, {0, 0, 0, 0, 0, 0, 0, 0});
+  f.set(rom::OctantBases.at, {0, 0, 0, 0, 0, 0, 0, 0});
   Game g = f.booted();
   g.wb(0xAC64, 0);  // point 0 at (0, 0)
   g.wb(0xAC65, 0);

@@ -15,14 +15,14 @@ using testing::RomFixture;
 
 RomFixture playerRom() {
   RomFixture f;
-  for (std::uint8_t i = 0; i < 16; ++i) f.set(0x1F2E + i, {static_cast<std::uint8_t>(16 * i)});
+  for (std::uint8_t i = 0; i < 16; ++i) f.set(rom::StickHeadings.at + i, {static_cast<std::uint8_t>(16 * i)});
   for (std::uint8_t i = 0; i < 32; ++i) {
-    f.set(0x20CE + i, {static_cast<std::uint8_t>(0x40 + i)});  // plane codes
-    f.set(0x20EE + i, {static_cast<std::uint8_t>(0x80 + i)});  // plane attributes
-    f.word(0x2771 + 2 * i, 0x6464);                            // shots start at (100, 100)
+    f.set(rom::PlaneCodes.at + i, {static_cast<std::uint8_t>(0x40 + i)});  // plane codes
+    f.set(rom::PlaneAttrs.at + i, {static_cast<std::uint8_t>(0x80 + i)});  // plane attributes
+    f.word(rom::ShotStarts.at + 2 * i, 0x6464);                            // shots start at (100, 100)
   }
-  f.word(0x0D46, 16);     // shot record stride
-  f.set(0x3270, {0x21});  // shot sound
+  f.word(rom::ShotStride.at, 16);     // shot record stride
+  f.set(rom::SndShot.at, {0x21});  // shot sound
   return f;
 }
 
@@ -89,7 +89,7 @@ TEST(PlayerMove, SpeedTableByEraAndSprite) {
     std::uint8_t era;
     std::uint16_t table;
   };
-  const Case cases[] = {{0, 0x5E00}, {1, 0x2E3E}, {2, 0x2E3E}, {3, 0x08FA}, {4, 0x08FA}};
+  const Case cases[] = {{0, rom::Vel5E00.at}, {1, rom::Vel2E3E.at}, {2, rom::Vel2E3E.at}, {3, rom::Vel08FA.at}, {4, rom::Vel08FA.at}};
   for (const Case& c : cases) {
     RomFixture f = playerRom();
     f.word(c.table + 2 * 0xFC, 0x0120);  // Y step at heading 0xFC
@@ -164,10 +164,10 @@ TEST(DemoSteer, RunOfEmptyBytesIsBounded) {
 
 TEST(PlayerExplode, SoundsAndPictureSchedule) {
   RomFixture f = playerRom();
-  f.set(0x337A, {2}).set(0x4902, {5});
-  f.set(0x07FE, {1}).set(0x0C5B, {2}).set(0x0855, {3}).set(0x1675, {4});
-  f.set(0x27CB, {5}).set(0x33A0, {6});
-  const std::uint16_t pics[] = {0x1F76, 0x1F94, 0x1FB2, 0x1FD0, 0x1FEE};
+  f.set(rom::PictureRows.at, {2}).set(rom::EndWord.at, {5});
+  f.set(rom::SndAlarm.at, {1}).set(rom::SndExplode1.at, {2}).set(rom::SndExplode2.at, {3}).set(rom::SndExplode3.at, {4});
+  f.set(rom::SndBack1.at, {5}).set(rom::SndBack2.at, {6});
+  const std::uint16_t pics[] = {rom::Picture0.at, rom::Picture1.at, rom::Picture2.at, rom::Picture3.at, rom::Picture4.at};
   for (std::uint8_t p = 0; p < 5; ++p) {
     std::vector<std::uint8_t> tiles(10, static_cast<std::uint8_t>(0x10 * (p + 1)));
     tiles[9] = static_cast<std::uint8_t>(0x10 * (p + 1) + 9);
@@ -199,8 +199,8 @@ TEST(PlayerExplode, SoundsAndPictureSchedule) {
 
 TEST(PlayerExplode, EraOneHasFiveSoundsAndOversizedPictureStaysInVideo) {
   RomFixture f = playerRom();
-  f.set(0x337A, {20}).set(0x4902, {5});  // rows 19 on would lie past video RAM
-  f.set(0x1F76, std::vector<std::uint8_t>(100, 0x77));
+  f.set(rom::PictureRows.at, {20}).set(rom::EndWord.at, {5});  // rows 19 on would lie past video RAM
+  f.set(rom::Picture0.at, std::vector<std::uint8_t>(100, 0x77));
   Game g = flying(f);
   g.wb(0xAD04, 1);
   g.wb(0xA800, 240);
@@ -293,7 +293,7 @@ TEST(PlayerFire, NoFireWhileHitOrAfterTheBossButShotsStillMove) {
 
 TEST(SpawnBullet, VelocityStartAndSound) {
   RomFixture f = playerRom();
-  f.word(0x2771 + 2 * 17, 0x8A3C);  // direction 17: Y 0x3C, X 0x8A
+  f.word(rom::ShotStarts.at + 2 * 17, 0x8A3C);  // direction 17: Y 0x3C, X 0x8A
   Game g = flying(f);
   g.wb(0xA802, 17 * 8 - 4);
   g.ww(0xA808, 0xFF80);  // -0.5
@@ -360,7 +360,7 @@ TEST(BulletStep, FreedAtTheEdges) {
 TEST(BulletTiles, PatternBySubCellPosition) {
   RomFixture f = playerRom();
   // Offset 504 (Y + 7 and X + 7 both with low bits 7): the last eight bytes.
-  f.set(0x53D4 + 504, {0x31, 1, 0x00, 9, 0x33, 3, 0x34, 4});
+  f.set(rom::ShotPatterns.at + 504, {0x31, 1, 0x00, 9, 0x33, 3, 0x34, 4});
   Game g = oneShot(f, 8, 16, 0, 0);  // cell row 1, column 2
   g.moveBullets();
   ASSERT_EQ(g.rw(0xAE00), 0xAE04 + 12);  // the zero tile is skipped
@@ -374,7 +374,7 @@ TEST(BulletTiles, PatternBySubCellPosition) {
 
 TEST(BulletTiles, ColumnThirtyOneRunsIntoTheNextLine) {
   RomFixture f = playerRom();
-  f.set(0x53D4 + 64 * 3 + 8 * 0, {0x41, 0, 0x42, 0, 0x43, 0, 0x44, 0});
+  f.set(rom::ShotPatterns.at + 64 * 3 + 8 * 0, {0x41, 0, 0x42, 0, 0x43, 0, 0x44, 0});
   Game g = oneShot(f, 100, 241, 0, 0);  // y 107: line 13, low bits 3; x 248: column 31
   g.moveBullets();
   ASSERT_EQ(g.rw(0xAE00), 0xAE04 + 16);

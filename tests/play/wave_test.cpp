@@ -23,20 +23,20 @@ constexpr std::uint16_t spr(int k) { return static_cast<std::uint16_t>(0xAA10 + 
 RomFixture waveRom() {
   RomFixture f;
   for (int p = 0; p < 20; ++p) {
-    f.word(static_cast<std::uint16_t>(0x3438 + 2 * p), static_cast<std::uint16_t>(0x4000 + 32 * p));
+    f.word(static_cast<std::uint16_t>(rom::Paths.at + 2 * p), static_cast<std::uint16_t>(0x4000 + 32 * p));
     for (int i = 0; i < 32; ++i)
       f.set(static_cast<std::uint16_t>(0x4000 + 32 * p + i), {static_cast<std::uint8_t>(0x40 + i)});
   }
   for (int i = 0; i < 64; ++i) {
-    f.set(static_cast<std::uint16_t>(0x3A3B + 4 * i),
+    f.set(static_cast<std::uint16_t>(rom::StartPoints.at + 4 * i),
           {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(100 + i),
            static_cast<std::uint8_t>(3 * i), 0});
   }
   for (int i = 0; i < 128; ++i) {
-    f.set(static_cast<std::uint16_t>(0x38E9 + 2 * i),
+    f.set(static_cast<std::uint16_t>(rom::FormationPoints.at + 2 * i),
           {static_cast<std::uint8_t>(200 - i), static_cast<std::uint8_t>(i)});
   }
-  f.set(0x273A, {0x55});  // formation arrival sound
+  f.set(rom::SndArrival.at, {0x55});  // formation arrival sound
   return f;
 }
 
@@ -109,7 +109,7 @@ TEST(PickKind, RandomPathsAboveThresholdElseRotating) {
 
 TEST(SeqStep, ReadsThePathBackwardsAndStopsAtZero) {
   RomFixture f = waveRom();
-  f.word(0x3438 + 2 * 200, 0x5800);  // path 200: the table runs on without a byte limit
+  f.word(rom::Paths.at + 2 * 200, 0x5800);  // path 200: the table runs on without a byte limit
   f.set(0x5800 + 31, {0x99}).set(0x5800, {0x11});
   Game g = inPlay(f);
   g.atRecord(5);
@@ -130,7 +130,7 @@ TEST(SeqStep, ReadsThePathBackwardsAndStopsAtZero) {
 
 TEST(SpawnSingles, PlacementAgainstThePlayersHeading) {
   RomFixture f = waveRom();
-  f.set(0x39FB + 63, {5});  // heading 0x10 / 4 + 3 - 8 wraps to index 63
+  f.set(rom::SingleIndex.at + 63, {5});  // heading 0x10 / 4 + 3 - 8 wraps to index 63
   Game g = inPlay(f);
   g.wb(0xA802, 0x10);
   g.wb(0xA980, 3);
@@ -194,11 +194,11 @@ RomFixture formationRom() {
   RomFixture f = waveRom();
   for (int t = 0; t < 16; ++t) {
     for (int i = 0; i < 8; ++i)
-      f.set(static_cast<std::uint16_t>(0x397B + 16 * t + 2 * i),
+      f.set(static_cast<std::uint16_t>(rom::Formations.at + 16 * t + 2 * i),
             {static_cast<std::uint8_t>(i + t), static_cast<std::uint8_t>(4 * i)});
   }
   for (int d = 0; d < 16; ++d)
-    f.set(static_cast<std::uint16_t>(0x38D9 + d), {static_cast<std::uint8_t>(10 * d)});
+    f.set(static_cast<std::uint16_t>(rom::FormationBase.at + d), {static_cast<std::uint8_t>(10 * d)});
   return f;
 }
 
@@ -268,7 +268,7 @@ TEST(SpawnSquadron, BonusTargetAndArrivalSound) {
 
 TEST(SpawnStage4, FillsFreeRecordsAndCountsEveryRecord) {
   RomFixture f = waveRom();
-  f.set(0x38D2, {10, 11, 12, 13, 14, 15, 16});
+  f.set(rom::Era4Paths.at, {10, 11, 12, 13, 14, 15, 16});
   Game g = inPlay(f);
   g.wb(0xAD04, 4);
   g.wb(0xA980, 0x07);  // rand & 0xFC = 4: start record 1
@@ -379,7 +379,7 @@ TEST(ChooseAim, TimingOfPathStepsAndAimRing) {
 
 TEST(ChooseAim, AimCodes) {
   RomFixture f = waveRom();
-  f.set(0x3415, {0x10, 0x30, 0x50, 0x70, 0x90, 0xB0, 0xD0, 0xF0});     // octant bases
+  f.set(rom::OctantBases.at, {0x10, 0x30, 0x50, 0x70, 0x90, 0xB0, 0xD0, 0xF0});     // octant bases
   f.set(0x4040 + 5, {16}).set(0x4040 + 4, {17}).set(0x4040 + 3, {3});  // path 2 steps 5, 4, 3
   Game g = inPlay(f);
   g.wb(0xAC64, 120);  // point 0: the player
@@ -422,9 +422,9 @@ TEST(ChooseAim, AimCodes) {
 
 TEST(AimRing, LeadPointsFromTheHeading) {
   RomFixture f;
-  f.word(0x5E00 + 2 * 64, 0x0320);   // u: Y step a quarter turn on
-  f.word(0x5E00 + 2 * 0, 0xFF00);    // w and v
-  f.word(0x5E00 + 2 * 192, 0x0100);  // z
+  f.word(rom::Vel5E00.at + 2 * 64, 0x0320);   // u: Y step a quarter turn on
+  f.word(rom::Vel5E00.at + 2 * 0, 0xFF00);    // w and v
+  f.word(rom::Vel5E00.at + 2 * 192, 0x0100);  // z
   Game g = f.booted();
   for (int i = 0; i < 16; ++i) g.wb(0xAC74 + i, 128);
   g.wb(0xA802, 0);
@@ -442,7 +442,7 @@ TEST(AimRing, LeadPointsFromTheHeading) {
 // difficulty data) still leaves the bullet records 1-4 and record 12 on.
 TEST(PlaneWalks, StayWithinRecordsFiveToEleven) {
   RomFixture f = formationRom();
-  f.set(0x38D2, {20, 21, 22, 23, 24, 25, 26, 27, 28});
+  f.set(rom::Era4Paths.at, {20, 21, 22, 23, 24, 25, 26, 27, 28});
   for (std::uint8_t count : {8, 9, 255}) {
     // Singles: with 5-11 busy the search ends at record 5.
     Game s = inPlay(f);
@@ -485,7 +485,7 @@ Game mixedRandom(const RomFixture& f) {
 
 TEST(SpawnSingles, PlacementTakesTheFirstRandomValueAndThePathTheSecond) {
   RomFixture f = waveRom();
-  for (int i = 0; i < 64; ++i) f.set(static_cast<std::uint16_t>(0x39FB + i), {static_cast<std::uint8_t>(i)});
+  for (int i = 0; i < 64; ++i) f.set(static_cast<std::uint16_t>(rom::SingleIndex.at + i), {static_cast<std::uint8_t>(i)});
   Game g = mixedRandom(f);
   g.wb(0xACC4, 0);  // every path random: 5 + (r mod 4)
   g.wb(0xA802, 0x40);

@@ -12,8 +12,11 @@
 #include <set>
 
 #include "openset.h"
+#include "game/rommap.h"
 
 namespace vantor::romsettest {
+
+namespace rom = ::vantor::game::rom;
 namespace {
 
 const std::string kShots = VANTOR_BINARY_DIR "/romset-shots";
@@ -44,7 +47,7 @@ TEST(OpenSetPlay, AttractCyclesThroughTitleScoresAndDemonstrations) {
     if (st == 1 && m->sub() == 6 && !sawTable) {
       sawTable = true;
       // Entry 0's rank label "1ST" at 0xA711 in colour 20.
-      EXPECT_EQ(m->g.rb(0xA711), m->g.rb(0x4CB4));
+      EXPECT_EQ(m->g.rb(0xA711), m->g.rb(rom::RankLabels.at));
       EXPECT_EQ(m->g.rb(0xA311), 20);
       EXPECT_EQ(shot(*r, m->g, shotPath("highscores")), "");
     }
@@ -227,8 +230,8 @@ TEST(OpenSetPlay, QualifyingScoreTakesInitialsIntoTheTableAndTheAttract) {
   ASSERT_TRUE(tap(*m, kFire));
   ASSERT_TRUE(tap(*m, kRight));
   ASSERT_TRUE(tap(*m, kFire));
-  const std::uint8_t want[3] = {m->g.rb(static_cast<std::uint16_t>(0x12C7 + 2)), m->g.rb(0x12C7),
-                                m->g.rb(static_cast<std::uint16_t>(0x12C7 + 1))};
+  const std::uint8_t want[3] = {m->g.rb(static_cast<std::uint16_t>(rom::Letters.at + 2)), m->g.rb(rom::Letters.at),
+                                m->g.rb(static_cast<std::uint16_t>(rom::Letters.at + 1))};
   int entry = -1;
   for (int k = 0; k < 5; ++k) {
     const std::uint16_t e = static_cast<std::uint16_t>(0xAB08 + 8 * k);
@@ -322,7 +325,7 @@ std::vector<double> loudness(const std::string& path) {
 TEST(OpenSetHeadless, GameStartPlaysTheTuneAndTheEffects) {
   const std::string exe = VANTOR_BINARY_DIR "/vantor-headless";
   struct stat st{};
-  if (stat(exe.c_str(), &st) != 0) GTEST_SKIP() << "vantor-headless not built";
+  if (stat(exe.c_str(), &st) != 0) FAIL() << "vantor-headless not built";
   const std::string keys = kShots + "/gamestart.keys";
   mkdir(kShots.c_str(), 0755);
   {

@@ -13,11 +13,14 @@
 #include "assets/gfx.h"
 #include "assets/roms.h"
 #include "game/game.h"
+#include "game/rommap.h"
 #include "video/landscape.h"
 #include "video/png.h"
 #include "video/renderer.h"
 
 namespace vantor::romsettest {
+
+namespace rom = ::vantor::game::rom;
 
 inline const char* kOpenSet = VANTOR_BINARY_DIR "/romset/ravlin.zip";
 inline const char* kOpenFolder = VANTOR_BINARY_DIR "/romset/ravlin";
@@ -138,14 +141,14 @@ inline std::uint8_t autopilot(const game::Game& g, int frame) {
       vx = static_cast<std::int16_t>((g.rb(0xA8BC) << 8) | g.rb(0xA8BD)) / 256.0;
       reach = 28;
     } else if (k <= 11) {
-      static constexpr std::uint16_t kPlaneTable[5] = {0x59D7, 0x5E00, 0x59D7, 0x08FA, 0x59D7};
+      static constexpr std::uint16_t kPlaneTable[5] = {rom::Vel59D7.at, rom::Vel5E00.at, rom::Vel59D7.at, rom::Vel08FA.at, rom::Vel59D7.at};
       table(kPlaneTable[era % 5], g.rb(rec + 2), vy, vx);
     } else if (era == 1) {
       vy = word(rec + 10), vx = word(rec + 12), reach = 24;  // the bomber
     } else if (era == 0) {
       vy = g.rb(rec + 1) ? -1.5 : 1.5, vx = word(rec + 7);   // a falling object
     } else {
-      table(era == 4 ? 0x5E00 : 0x59D7, g.rb(rec + 2), vy, vx);
+      table(era == 4 ? rom::Vel5E00.at : rom::Vel59D7.at, g.rb(rec + 2), vy, vx);
       vy *= 2, vx *= 2;
     }
     vy += sy, vx += sx;

@@ -14,11 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "game/dips.h"
 #include "openset.h"
+#include "game/dips.h"
+#include "game/rommap.h"
 #include "support/romfixture.h"
 
 namespace vantor::romsettest {
+
+namespace rom = ::vantor::game::rom;
 namespace {
 
 class OpenSet : public ::testing::Test {
@@ -63,7 +66,8 @@ TEST_F(OpenSet, FolderAndArchiveHoldTheSameElevenFiles) {
 }
 
 TEST_F(OpenSet, GeneratorWritesTheSameBytesEveryTime) {
-  const std::string dir = testing::tempDir("romgen");
+  const testing::TempDir tmp("romgen");
+  const std::string dir = tmp.path();
   const std::string cmd = std::string(VANTOR_BINARY_DIR "/tools/vantor-romgen ") + dir;
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   const std::string again = readAll(dir + "/ravlin.zip");
@@ -78,7 +82,8 @@ TEST_F(OpenSet, GeneratorWritesTheSameBytesEveryTime) {
 // The contact sheets: every file a PNG of the size its layout gives, and
 // the screens the board's own 224 x 256 at twice the size.
 TEST_F(OpenSet, GeneratorDrawsItsContactSheets) {
-  const std::string dir = testing::tempDir("romsheets");
+  const testing::TempDir tmp("romsheets");
+  const std::string dir = tmp.path();
   const std::string cmd = std::string(VANTOR_BINARY_DIR "/tools/vantor-romgen --sheet ") + dir + "/sheets";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   auto size = [&](const std::string& name) {
@@ -103,11 +108,11 @@ TEST_F(OpenSet, JumpTablesNameTheRoutinesOfTheirLayouts) {
     std::uint16_t table;
     std::vector<std::uint16_t> routines;
   } tables[] = {
-      {0x15C8, {0x15E2, 0x15FE}},
-      {0x1659, {0x074B, 0x1734, 0x2D3F, 0x083E, 0x1748, 0x176A, 0x178C, 0x17B9, 0x3252, 0x17E2,
+      {rom::BootJumps.at, {0x15E2, 0x15FE}},
+      {rom::AttractJumps.at, {0x074B, 0x1734, 0x2D3F, 0x083E, 0x1748, 0x176A, 0x178C, 0x17B9, 0x3252, 0x17E2,
                 0x4B19, 0x17FB, 0x2730}},
-      {0x1806, {0x181E, 0x2CDB, 0x1830, 0x07E6, 0x188A}},
-      {0x0F29, {0x27B1, 0x335E, 0x5BD7, 0x4C75, 0x0774, 0x16AF, 0x5694, 0x1199, 0x330B, 0x08B4,
+      {rom::ReadyJumps.at, {0x181E, 0x2CDB, 0x1830, 0x07E6, 0x188A}},
+      {rom::PlayJumps.at, {0x27B1, 0x335E, 0x5BD7, 0x4C75, 0x0774, 0x16AF, 0x5694, 0x1199, 0x330B, 0x08B4,
                 0x18C3, 0x12E2, 0x12FB, 0x4A0F, 0x1323, 0x15B5}},
   };
   for (const auto& t : tables) {
@@ -122,26 +127,26 @@ TEST_F(OpenSet, JumpTablesNameTheRoutinesOfTheirLayouts) {
 TEST_F(OpenSet, StateBytesLeadThroughTheLifecycle) {
   // (address, mask, value): the index each one must select.
   const struct { std::uint16_t a; std::uint8_t mask, v; } cases[] = {
-      {0x1749, 7, 1},      {0x1736, 3, 2},      {0x16D3, 3, 1},     {0x4A35, 0x0F, 13},
-      {0x2750, 0x0F, 4},   {0x4B52, 0x0F, 1},   {0x0843, 0x0F, 11}, {0x3213, 0xFF, 0},
-      {0x337A, 0xFF, 6},   {0x4902, 0xFF, 5},
+      {rom::BootSub.at, 7, 1},      {rom::ReadyState.at, 3, 2},      {rom::EndState.at, 3, 1},     {rom::ClearedSub.at, 0x0F, 13},
+      {rom::AfterBeamSub.at, 0x0F, 4},   {rom::NextTurnSub.at, 0x0F, 1},   {rom::MissSub.at, 0x0F, 11}, {rom::FirstPhase.at, 0xFF, 0},
+      {rom::PictureRows.at, 0xFF, 6},   {rom::EndWord.at, 0xFF, 5},
   };
   for (const auto& c : cases) EXPECT_EQ(b(c.a) & c.mask, c.v) << std::hex << c.a;
   // play12fb hands over to sub-state 0 (the attract wipe).
-  const std::uint16_t s = static_cast<std::uint16_t>(b(0x4901) + w(0x4902));
+  const std::uint16_t s = static_cast<std::uint16_t>(b(rom::EndAddend.at) + w(rom::EndWord.at));
   EXPECT_EQ(static_cast<std::uint8_t>(((s & 0xFF) ^ (s >> 8)) + 0x65), 0);
-  EXPECT_EQ(w(0x0D46), 0x0010);  // shot records are 16 bytes apart
-  EXPECT_GT(b(0x56F0), 1);
-  EXPECT_GE(b(0x0CCD), 1);
-  EXPECT_LE(b(0x0CCD), 28);
-  EXPECT_GT(b(0x0874), 0);
-  EXPECT_LE(b(0x0874), 51);
+  EXPECT_EQ(w(rom::ShotStride.at), 0x0010);  // shot records are 16 bytes apart
+  EXPECT_GT(b(rom::BeamProfile.at - 1), 1);
+  EXPECT_GE(b(rom::ReadyColumns.at), 1);
+  EXPECT_LE(b(rom::ReadyColumns.at), 28);
+  EXPECT_GT(b(rom::KillsPerStage.at), 0);
+  EXPECT_LE(b(rom::KillsPerStage.at), 51);
 }
 
 TEST_F(OpenSet, TextsAreTerminatedRecordsInsideTheImage) {
   for (int n = 0; n < 32; ++n) {
     if (n == 24) continue;
-    const std::uint16_t p = w(static_cast<std::uint16_t>(0x0C50 + 2 * n));
+    const std::uint16_t p = w(static_cast<std::uint16_t>(rom::TextPointers.at + 2 * n));
     ASSERT_LT(p + 4, 0x6000) << "text " << n;
     const std::uint16_t v = w(p);
     EXPECT_GE(v, 0xA400) << "text " << n;
@@ -153,10 +158,10 @@ TEST_F(OpenSet, TextsAreTerminatedRecordsInsideTheImage) {
     EXPECT_GE(v - 0x20 * (len - 1), 0xA400 + 0x40) << "text " << n;
   }
   // Text 5's page is explosion sound 1, text 20's low byte burst command 4.
-  EXPECT_EQ(w(0x0C5A) >> 8, b(0x0C5B));
-  EXPECT_EQ(w(0x0C78) & 0xFF, b(0x0C78));
-  for (std::uint16_t sel : {0x0B31, 0x15C6, 0x125B}) {
-    EXPECT_LE(b(sel) + (sel == 0x125B), 31) << std::hex << sel;
+  EXPECT_EQ(w(0x0C5A) >> 8, b(rom::SndExplode1.at));
+  EXPECT_EQ(w(rom::Burst4.at) & 0xFF, b(rom::Burst4.at));
+  for (std::uint16_t sel : {rom::OnePlayerLabel.at, rom::TwoPlayerLabel.at, rom::TurnText.at}) {
+    EXPECT_LE(b(sel) + (sel == rom::TurnText.at), 31) << std::hex << sel;
     EXPECT_NE(b(sel), 24);
   }
 }
@@ -164,7 +169,7 @@ TEST_F(OpenSet, TextsAreTerminatedRecordsInsideTheImage) {
 // The cells (video addresses) of a text.
 std::set<std::uint16_t> cells(const assets::ROMs& r, int n) {
   auto w = [&](std::uint16_t a) { return static_cast<std::uint16_t>(r.Main[a] | (r.Main[a + 1] << 8)); };
-  const std::uint16_t p = w(static_cast<std::uint16_t>(0x0C50 + 2 * n));
+  const std::uint16_t p = w(static_cast<std::uint16_t>(rom::TextPointers.at + 2 * n));
   std::set<std::uint16_t> out;
   std::uint16_t v = w(p);
   for (std::uint16_t q = static_cast<std::uint16_t>(p + 3); r.Main[q] != 0xB9; ++q, v = static_cast<std::uint16_t>(v - 0x20)) out.insert(v);
@@ -191,21 +196,21 @@ TEST_F(OpenSet, DigitsLettersAndScoresUseDrawnTiles) {
     return true;
   };
   for (int d = 0; d < 10; ++d) {
-    EXPECT_FALSE(blankTile(b(static_cast<std::uint16_t>(0x0DCC + d)))) << d;
-    EXPECT_EQ(b(static_cast<std::uint16_t>(0x0DCC + d)), b(static_cast<std::uint16_t>(0x0F06 + d)));
+    EXPECT_FALSE(blankTile(b(static_cast<std::uint16_t>(rom::Digits.at + d)))) << d;
+    EXPECT_EQ(b(static_cast<std::uint16_t>(rom::Digits.at + d)), b(static_cast<std::uint16_t>(rom::StageDigits.at + d)));
   }
-  EXPECT_LE(b(0x3246), 15);
-  EXPECT_EQ(b(static_cast<std::uint16_t>(0x0DCC + b(0x3246))), 0xF1);
-  for (int i = 0; i < 27; ++i) EXPECT_FALSE(blankTile(b(static_cast<std::uint16_t>(0x12C7 + i)))) << i;
+  EXPECT_LE(b(rom::BlankDigit.at), 15);
+  EXPECT_EQ(b(static_cast<std::uint16_t>(rom::Digits.at + b(rom::BlankDigit.at))), 0xF1);
+  for (int i = 0; i < 27; ++i) EXPECT_FALSE(blankTile(b(static_cast<std::uint16_t>(rom::Letters.at + i)))) << i;
   // Score entries 1-15 are BCD; entry 10 is the wipe start / stride bytes.
   for (int n = 1; n < 16; ++n) {
     for (int k = 0; k < 3; ++k) {
-      const std::uint8_t v = b(static_cast<std::uint16_t>(0x0D27 + 3 * n + k));
+      const std::uint8_t v = b(static_cast<std::uint16_t>(rom::ScoreTable.at + 3 * n + k));
       EXPECT_TRUE((v & 0x0F) <= 9 && (v >> 4) <= 9) << "entry " << n;
     }
   }
   for (int i = 0; i < 4; ++i) {
-    const int e = b(static_cast<std::uint16_t>(0x484F + i));
+    const int e = b(static_cast<std::uint16_t>(rom::BonusScores.at + i));
     EXPECT_GE(e, 1);
     EXPECT_LE(e, 15);
   }
@@ -214,33 +219,33 @@ TEST_F(OpenSet, DigitsLettersAndScoresUseDrawnTiles) {
 TEST_F(OpenSet, HighScoresAndBonusLivesAndCoinageMatchTheSwitchNames) {
   int last = 1 << 30;
   for (int k = 0; k < 5; ++k) {
-    const std::uint16_t e = static_cast<std::uint16_t>(0x4BB1 + 8 * k);
+    const std::uint16_t e = static_cast<std::uint16_t>(rom::HiScoreInit.at + 8 * k);
     EXPECT_EQ(b(e), k);
     const int score = ((b(e + 3) >> 4) * 10 + (b(e + 3) & 15)) * 10000 + ((b(e + 2) >> 4) * 10 + (b(e + 2) & 15)) * 100 +
                       (b(e + 1) >> 4) * 10 + (b(e + 1) & 15);
     EXPECT_LE(score, last);
     last = score;
   }
-  EXPECT_EQ(b(0x08C9), b(0x4BB4));
+  EXPECT_EQ(b(rom::HiScoreTop.at), b(0x4BB4));
   // "10000 50000" and "20000 60000".
-  EXPECT_EQ(std::vector<std::uint8_t>(&roms_->Main[0x4E1B], &roms_->Main[0x4E1E]), (std::vector<std::uint8_t>{2, 0x01, 0x05}));
-  EXPECT_EQ(std::vector<std::uint8_t>(&roms_->Main[0x4E30], &roms_->Main[0x4E33]), (std::vector<std::uint8_t>{2, 0x02, 0x06}));
+  EXPECT_EQ(std::vector<std::uint8_t>(&roms_->Main[rom::BonusLives.at], &roms_->Main[0x4E1E]), (std::vector<std::uint8_t>{2, 0x01, 0x05}));
+  EXPECT_EQ(std::vector<std::uint8_t>(&roms_->Main[rom::BonusLives.at + 21], &roms_->Main[0x4E33]), (std::vector<std::uint8_t>{2, 0x02, 0x06}));
   // Coinage: "C COIN(S) N CREDIT(S)" at raw nibble v is entry 15 - v.
   const game::Field& coinA = game::DIPSpec.Fields[0];
   for (const game::Setting& s : coinA.Settings) {
     if (s.Name == "FREE PLAY") continue;
     int coins = 0, credits = 0;
     ASSERT_EQ(std::sscanf(std::string(s.Name).c_str(), "%d %*s %d", &coins, &credits), 2) << s.Name;
-    EXPECT_EQ(b(static_cast<std::uint16_t>(0x4B95 + 15 - s.Value)), ((coins - 1) << 4) | credits) << s.Name;
+    EXPECT_EQ(b(static_cast<std::uint16_t>(rom::Coinage.at + 15 - s.Value)), ((coins - 1) << 4) | credits) << s.Name;
   }
 }
 
 TEST_F(OpenSet, DifficultyRecordsStayInsideTheirObjectRecords) {
   for (int s = 0; s < 8; ++s) {
-    for (int i = 0; i < 3; ++i) EXPECT_LE(b(static_cast<std::uint16_t>(0x186A + 4 * s + i)), 15);
+    for (int i = 0; i < 3; ++i) EXPECT_LE(b(static_cast<std::uint16_t>(rom::LevelStarts.at + 4 * s + i)), 15);
   }
   for (int idx = 0; idx < 80; ++idx) {
-    const std::uint16_t p = w(static_cast<std::uint16_t>(0x1B04 + 2 * idx));
+    const std::uint16_t p = w(static_cast<std::uint16_t>(rom::DiffPointers.at + 2 * idx));
     ASSERT_LT(p + 10, 0x6000);
     const bool era4 = idx >= 64;
     EXPECT_LE(b(p), 4) << idx;
@@ -255,19 +260,19 @@ TEST_F(OpenSet, DifficultyRecordsStayInsideTheirObjectRecords) {
 
 TEST_F(OpenSet, EraColoursAndShotPatternsKeepTheirBits) {
   for (int e = 0; e < 5; ++e) {
-    const std::uint8_t c = b(static_cast<std::uint16_t>(0x0F8E + 2 * e));
+    const std::uint8_t c = b(static_cast<std::uint16_t>(rom::EraLooks.at + 1 + 2 * e));
     EXPECT_LE(c, 15);
-    EXPECT_NE(c, b(static_cast<std::uint16_t>(0x0F8E + 2 * ((e + 4) % 5))));
+    EXPECT_NE(c, b(static_cast<std::uint16_t>(rom::EraLooks.at + 1 + 2 * ((e + 4) % 5))));
     for (int i = 0; i < 256; ++i) {
-      const std::uint8_t off = b(static_cast<std::uint16_t>(0x53D4 + 2 * i + 1));
-      if (b(static_cast<std::uint16_t>(0x53D4 + 2 * i)) == 0) continue;
+      const std::uint8_t off = b(static_cast<std::uint16_t>(rom::ShotPatterns.at + 2 * i + 1));
+      if (b(static_cast<std::uint16_t>(rom::ShotPatterns.at + 2 * i)) == 0) continue;
       EXPECT_EQ(((c & 15) + off) & 0x10, 0) << "pattern " << i;
     }
   }
 }
 
 TEST_F(OpenSet, WipeRaysLandAndCoverThePlayField) {
-  const std::uint16_t tx = w(0x32F5), ty = w(0x0B45), target = w(0x14B2);
+  const std::uint16_t tx = w(rom::WipeTargetX.at), ty = w(rom::WipeTargetY.at), target = w(rom::WipeTarget.at);
   std::set<std::uint16_t> seen;
   auto plot = [&](std::uint16_t x, std::uint16_t y) {
     const std::uint8_t a = static_cast<std::uint8_t>(x >> 8), bb = static_cast<std::uint8_t>(y >> 8);
@@ -279,7 +284,7 @@ TEST_F(OpenSet, WipeRaysLandAndCoverThePlayField) {
     const std::uint16_t d = static_cast<std::uint16_t>(t - c);
     return static_cast<std::uint16_t>(((d >> 4) & 0xFF) | ((d & 0x1000) ? 0xFF00 : 0));
   };
-  std::uint16_t x = w(0x0D45), y = w(0x280C);
+  std::uint16_t x = w(rom::WipeStartX.at), y = w(rom::WipeStartY.at);
   for (int n = 1; n < 700; ++n) {
     plot(x, y);
     const std::uint16_t sx = step(tx, x), sy = step(ty, y);
@@ -290,7 +295,7 @@ TEST_F(OpenSet, WipeRaysLandAndCoverThePlayField) {
       if (plot(x, y) == target) break;
     }
     ASSERT_LT(k, 100) << "ray " << n << " never lands";
-    const std::uint16_t e = w(static_cast<std::uint16_t>(0x0290 + 2 * n));
+    const std::uint16_t e = w(static_cast<std::uint16_t>(rom::WipeRays.at + 2 * n));
     if ((e & 0xFF) == 0) break;
     x = static_cast<std::uint16_t>((e & 0xFF) << 8);
     y = static_cast<std::uint16_t>(e & 0xFF00);
@@ -304,12 +309,12 @@ TEST_F(OpenSet, WipeRaysLandAndCoverThePlayField) {
 }
 
 TEST_F(OpenSet, BeamProfileReturnsToItsStart) {
-  std::uint16_t p = 0x56F1;
+  std::uint16_t p = rom::BeamProfile.at;
   int records = 0;
   while (b(p) != 0xFF) {
     for (int i = 0; i < 15; ++i) EXPECT_LE(b(static_cast<std::uint16_t>(p + i)), 1) << records;
     p = static_cast<std::uint16_t>(p + 15);
-    ASSERT_LT(p, 0x59D7);
+    ASSERT_LT(p, rom::Vel59D7.at);
     ++records;
   }
   EXPECT_GT(records, 0);
@@ -319,9 +324,9 @@ TEST_F(OpenSet, SpawnTablesStayInsideTheirTables) {
   for (int d = 0; d < 16; ++d) {
     for (int t = 0; t < 8; ++t) {
       for (int m = 0; m < 8; ++m) {
-        const int pos = (b(static_cast<std::uint16_t>(0x38D9 + d)) + b(static_cast<std::uint16_t>(0x397B + 16 * t + 2 * m))) % 128;
+        const int pos = (b(static_cast<std::uint16_t>(rom::FormationBase.at + d)) + b(static_cast<std::uint16_t>(rom::Formations.at + 16 * t + 2 * m))) % 128;
         EXPECT_LE(pos, 72);
-        EXPECT_NE(b(static_cast<std::uint16_t>(0x397B + 16 * t + 2 * m + 1)), 0) << "type " << t;
+        EXPECT_NE(b(static_cast<std::uint16_t>(rom::Formations.at + 16 * t + 2 * m + 1)), 0) << "type " << t;
       }
     }
   }
@@ -329,28 +334,28 @@ TEST_F(OpenSet, SpawnTablesStayInsideTheirTables) {
   // pointers end before the first path's codes.
   std::vector<int> paths;
   for (int k = 0; k < 18; ++k) paths.push_back(k);
-  for (int i = 0; i < 7; ++i) paths.push_back(b(static_cast<std::uint16_t>(0x38D2 + i)));
+  for (int i = 0; i < 7; ++i) paths.push_back(b(static_cast<std::uint16_t>(rom::Era4Paths.at + i)));
   for (int k : paths) {
-    ASSERT_LE(0x3438 + 2 * k + 1, 0x345F) << "path " << k;
-    const std::uint16_t p = w(static_cast<std::uint16_t>(0x3438 + 2 * k));
+    ASSERT_LE(rom::Paths.at + 2 * k + 1, 0x345F) << "path " << k;
+    const std::uint16_t p = w(static_cast<std::uint16_t>(rom::Paths.at + 2 * k));
     ASSERT_LT(p + 32, 0x6000);
     for (int i = 0; i < 32; ++i) EXPECT_LE(b(static_cast<std::uint16_t>(p + i)), 17) << "path " << k;
   }
   // Start points, entry points: never inside the off-screen bands (Y 247-249,
   // X 3-5) that would free an object the moment it appears.
   auto clear = [](int y, int x) { return !(y >= 247 && y <= 249) && !(x >= 3 && x <= 5); };
-  for (int i = 0; i < 64; ++i) EXPECT_TRUE(clear(b(static_cast<std::uint16_t>(0x3A3B + 4 * i)), b(static_cast<std::uint16_t>(0x3A3C + 4 * i)))) << i;
-  for (int i = 0; i < 64; ++i) EXPECT_TRUE(clear(b(static_cast<std::uint16_t>(0x38E9 + 2 * i)), b(static_cast<std::uint16_t>(0x38EA + 2 * i)))) << i;
-  for (int i = 0; i < 16; ++i) EXPECT_TRUE(clear(b(static_cast<std::uint16_t>(0x488D + 2 * i)), b(static_cast<std::uint16_t>(0x488E + 2 * i)))) << i;
+  for (int i = 0; i < 64; ++i) EXPECT_TRUE(clear(b(static_cast<std::uint16_t>(rom::StartPoints.at + 4 * i)), b(static_cast<std::uint16_t>(0x3A3C + 4 * i)))) << i;
+  for (int i = 0; i < 64; ++i) EXPECT_TRUE(clear(b(static_cast<std::uint16_t>(rom::FormationPoints.at + 2 * i)), b(static_cast<std::uint16_t>(0x38EA + 2 * i)))) << i;
+  for (int i = 0; i < 16; ++i) EXPECT_TRUE(clear(b(static_cast<std::uint16_t>(rom::RescueEntry.at + 2 * i)), b(static_cast<std::uint16_t>(0x488E + 2 * i)))) << i;
   for (int i = 0; i < 32; ++i) {
-    const int y = b(static_cast<std::uint16_t>(0x3C84 + 2 * i)), x = b(static_cast<std::uint16_t>(0x3C85 + 2 * i));
+    const int y = b(static_cast<std::uint16_t>(rom::EntryPoints.at + 2 * i)), x = b(static_cast<std::uint16_t>(0x3C85 + 2 * i));
     EXPECT_TRUE(x >= 2 && x <= 253 && (y + 16) % 256 >= 3 && (y + 19) % 256 >= 3) << "boss entry " << i;
   }
 }
 
 TEST_F(OpenSet, VelocityTablesAndAimLookupAgreeOnHeadings) {
   const struct { std::uint16_t at; double speed; } tables[] = {
-      {0x08FA, 2.0}, {0x2E3E, 1.75}, {0x59D7, 1.25}, {0x5C00, 1.0}, {0x5E00, 1.5}};
+      {rom::Vel08FA.at, 2.0}, {rom::Vel2E3E.at, 1.75}, {rom::Vel59D7.at, 1.25}, {rom::Vel5C00.at, 1.0}, {rom::Vel5E00.at, 1.5}};
   for (const auto& t : tables) {
     for (int h = 0; h < 256; ++h) {
       const double vy = static_cast<std::int16_t>(w(static_cast<std::uint16_t>(t.at + 2 * h))) / 256.0;
@@ -451,19 +456,19 @@ TEST_F(OpenSet, EveryPictureTheTablesNameIsDrawn) {
     for (int i = 0; i < n; ++i)
       for (int a : adds) codes.insert((b(static_cast<std::uint16_t>(at + stride * i)) + a) & 0xFF);
   };
-  table(0x20CE, 32, 1, {0});             // player
-  table(0x2A77, 16, 1, {0, 8, 16, 24});  // eras 0 and 1, two frames
-  table(0x2ABC, 32, 2, {0, 8});          // era 2
-  table(0x2B18, 16, 1, {0});             // era 3
-  table(0x3FCA, 16, 1, {0});             // missiles
-  table(0x2C94, 16, 1, {0});
-  for (std::uint16_t t : {0x3EC3, 0x416E, 0x4183, 0x4094}) table(t, 8, 1, {0});
-  table(0x44F1, 64, 1, {0});             // bosses
-  table(0x461B, 8, 1, {0, 1});           // boss explosion pairs
-  table(0x3C09, 4, 1, {0, 1});           // bomber explosion pairs
-  table(0x47EA, 8, 1, {0});
-  table(0x482D, 4, 1, {0});
-  table(0x3176, 40, 1, {0});             // clouds
+  table(rom::PlaneCodes.at, 32, 1, {0});             // player
+  table(rom::Codes01.at, 16, 1, {0, 8, 16, 24});  // eras 0 and 1, two frames
+  table(rom::Frames2.at, 32, 2, {0, 8});          // era 2
+  table(rom::Codes3.at, 16, 1, {0});             // era 3
+  table(rom::WeaponCodes.at, 16, 1, {0});             // missiles
+  table(rom::ExplodeCodes.at, 16, 1, {0});
+  for (std::uint16_t t : {rom::BulletBurst.at, rom::MissileBurst.at, rom::MineBurst.at, rom::DropBurst.at}) table(t, 8, 1, {0});
+  table(rom::BossCodes.at, 64, 1, {0});             // bosses
+  table(rom::BossBurst.at, 8, 1, {0, 1});           // boss explosion pairs
+  table(rom::BomberBurst.at, 4, 1, {0, 1});           // bomber explosion pairs
+  table(rom::RescueCodes.at, 8, 1, {0});
+  table(rom::BonusCodes.at, 4, 1, {0});
+  table(rom::CloudCodes.at, 40, 1, {0});             // clouds
   for (int c : {4, 5, 6, 7, 77, 79, 143, 250, 251, 252, 253, 254}) codes.insert(c);
   for (int c = 64; c < 72; ++c) codes.insert(c);       // era-4 bullets
   for (int c = 80; c < 88; ++c) codes.insert(c);       // mines
@@ -476,17 +481,17 @@ TEST_F(OpenSet, EveryPictureTheTablesNameIsDrawn) {
   std::set<int> tiles = {1, 9, 10, 11, 12, 19, 35, 36, 37, 38, 50, 51, 206, 207, 208, 209};
   for (int n = 0; n < 32; ++n) {
     if (n == 24) continue;
-    const std::uint16_t p = w(static_cast<std::uint16_t>(0x0C50 + 2 * n));
+    const std::uint16_t p = w(static_cast<std::uint16_t>(rom::TextPointers.at + 2 * n));
     for (std::uint16_t q = static_cast<std::uint16_t>(p + 3); b(q) != 0xB9; ++q)
       if (b(q) != 0xF1) tiles.insert(b(q));
   }
-  for (int i = 0; i < 10; ++i) tiles.insert(b(static_cast<std::uint16_t>(0x0DCC + i)));
-  for (int i = 0; i < 15; ++i) tiles.insert(b(static_cast<std::uint16_t>(0x4CB4 + i)));
-  for (int i = 0; i < 50; ++i) tiles.insert(b(static_cast<std::uint16_t>(0x087C + i)));
+  for (int i = 0; i < 10; ++i) tiles.insert(b(static_cast<std::uint16_t>(rom::Digits.at + i)));
+  for (int i = 0; i < 15; ++i) tiles.insert(b(static_cast<std::uint16_t>(rom::RankLabels.at + i)));
+  for (int i = 0; i < 50; ++i) tiles.insert(b(static_cast<std::uint16_t>(rom::ProgressTiles.at + i)));
   for (int i = 0; i < 150; ++i)
-    if (b(static_cast<std::uint16_t>(0x1F76 + i)) != 0x20) tiles.insert(b(static_cast<std::uint16_t>(0x1F76 + i)));
+    if (b(static_cast<std::uint16_t>(rom::Picture0.at + i)) != 0x20) tiles.insert(b(static_cast<std::uint16_t>(rom::Picture0.at + i)));
   for (int i = 0; i < 256; ++i)
-    if (b(static_cast<std::uint16_t>(0x53D4 + 2 * i))) tiles.insert(256 + b(static_cast<std::uint16_t>(0x53D4 + 2 * i)));
+    if (b(static_cast<std::uint16_t>(rom::ShotPatterns.at + 2 * i))) tiles.insert(256 + b(static_cast<std::uint16_t>(rom::ShotPatterns.at + 2 * i)));
   for (int t : tiles) {
     // Progress tops for "no kills left over" may be empty by design.
     if (t >= b(0x087E) && t <= b(0x087E) + 7 && ((t - b(0x087E)) & 3) == 0) continue;
@@ -545,10 +550,10 @@ TEST_F(OpenSet, PlaneShotsBulletsAndBossesStandOutAgainstEverySky) {
   const char* kNames[5] = {"era 0", "era 1", "era 2", "era 3", "era 4"};
   for (int e = 0; e < 5; ++e) {
     SCOPED_TRACE(kNames[e]);
-    const int era = b(static_cast<std::uint16_t>(0x0F8E + 2 * e));
+    const int era = b(static_cast<std::uint16_t>(rom::EraLooks.at + 1 + 2 * e));
     const assets::RGB sky = tileColour(era, 0);
     for (int i = 0; i < 32; ++i) {
-      const int code = b(static_cast<std::uint16_t>(0x20CE + i)), attr = b(static_cast<std::uint16_t>(0x20EE + i));
+      const int code = b(static_cast<std::uint16_t>(rom::PlaneCodes.at + i)), attr = b(static_cast<std::uint16_t>(rom::PlaneAttrs.at + i));
       EXPECT_TRUE(spritePixels(code).count(1)) << "player heading " << i << " has no outline";
       EXPECT_GE(contrast(spriteColour(attr, 1), sky), 3.0) << "player outline, heading " << i;
     }
@@ -559,7 +564,7 @@ TEST_F(OpenSet, PlaneShotsBulletsAndBossesStandOutAgainstEverySky) {
     for (int pos = 0; pos < 64; ++pos) {
       double best = 0;
       for (int k = 0; k < 4; ++k) {
-        const auto at = static_cast<std::uint16_t>(0x53D4 + 8 * pos + 2 * k);
+        const auto at = static_cast<std::uint16_t>(rom::ShotPatterns.at + 8 * pos + 2 * k);
         const int t = b(at), off = b(static_cast<std::uint16_t>(at + 1));
         if (t == 0) continue;
         const int tile = t + ((off & 0x20) ? 256 : 0), group = (era + off) & 0x1F;
@@ -582,9 +587,9 @@ TEST_F(OpenSet, PlaneShotsBulletsAndBossesStandOutAgainstEverySky) {
       for (int c = 64; c < 72; ++c) EXPECT_GE(bestSprite(c, 68, sky), 3.0) << "era-4 bullet " << c;
       for (int c = 212; c < 216; ++c) EXPECT_GE(contrast(spriteColour(112, 1), sky), 3.0) << "boss outline " << c;
     } else {
-      const int attr = b(static_cast<std::uint16_t>(0x4531 + e));
+      const int attr = b(static_cast<std::uint16_t>(rom::BossAttrs.at + e));
       for (int i = 0; i < 16; ++i) {
-        const int code = b(static_cast<std::uint16_t>(0x44F1 + 16 * e + i));
+        const int code = b(static_cast<std::uint16_t>(rom::BossCodes.at + 16 * e + i));
         EXPECT_TRUE(spritePixels(code).count(1)) << "boss picture " << code << " has no outline";
       }
       EXPECT_GE(contrast(spriteColour(attr, 1), sky), 3.0) << "boss outline";

@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "app/app.h"
+#include "game/rommap.h"
 #include "platform/files.h"
 #include "platform/sdl/host.h"
 #include "support/romfixture.h"
 
 namespace vantor::app {
+
+namespace rom = ::vantor::game::rom;
 namespace {
 
 // A virtual pad: a standard controller (SDL maps it by position) or a
@@ -116,7 +119,7 @@ class Pads : public ::testing::Test {
     // pads quiet for unfocused windows unless told otherwise.
     setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
     testing::RomFixture f;
-    f.jump(0x15C8, 0, 0x15B5);  // the machine idles frame after frame
+    f.jump(rom::BootJumps.at, 0, 0x15B5);  // the machine idles frame after frame
     f.writeFolder(dir + "/set");
   }
   std::string start() {
@@ -137,7 +140,8 @@ class Pads : public ::testing::Test {
     s.push_back({what + " released", [&p, b] { p.set(b, false); },
                  [this, button] { return !a->pad.last.buttons[button]; }});
   }
-  std::string dir = testing::tempDir("pads");
+  testing::TempDir tmp{"pads"};
+  std::string dir = tmp.path();
   platform::sdl::Host host;
   std::unique_ptr<App> a;
 };

@@ -19,7 +19,8 @@ std::array<std::uint8_t, 40> tableOf(const game::Game& g) {
 }
 
 TEST(KeptHighScores, SavedWhenTheTableChangesAndBackAfterRestartAndReset) {
-  const std::string cfg = testing::tempDir("keep") + "/cfg";
+  const testing::TempDir tmp("keep");
+  const std::string cfg = tmp.path() + "/cfg";
   std::array<std::uint8_t, 40> boot{}, changed{};
   {
     Shell s(cfg);
@@ -69,7 +70,8 @@ TEST(KeptHighScores, DamagedFileIsKeptAsBadAndIgnored) {
   }
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
-    const std::string cfg = testing::tempDir("keepbad") + "/cfg";
+    const testing::TempDir tmp("keepbad");
+    const std::string cfg = tmp.path() + "/cfg";
     platform::MakeDirs(cfg + "/hiscores");
     platform::WriteFileAtomic(hiScoresPath(cfg), text);
     Shell ref("");

@@ -55,7 +55,8 @@ TEST(Replay, RecordedRunsReplayExactly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string dir = testing::tempDir("replay");
+    const testing::TempDir tmp("replay");
+    const std::string dir = tmp.path();
     const std::string rec = dir + "/run.replay";
     Outputs a, b;
     ASSERT_EQ(recordRun(dir, c.frames, c.keys, a), "");
@@ -77,7 +78,8 @@ TEST(Replay, RecordedRunsReplayExactly) {
 }
 
 TEST(Replay, TwoPlayerRecordingShowsBothScores) {
-  const std::string dir = testing::tempDir("replay2");
+  const testing::TempDir tmp("replay2");
+  const std::string dir = tmp.path();
   Outputs a, b;
   ASSERT_EQ(recordRun(dir, 880, twoPlayers, a), "");
   ASSERT_EQ(runIn(dir + "/b", {kOpenSet, "--replay=" + dir + "/run.replay"}, "", b), "");
@@ -87,7 +89,8 @@ TEST(Replay, TwoPlayerRecordingShowsBothScores) {
 }
 
 TEST(Replay, RecordingStartedMidRunReplaysFromThere) {
-  const std::string dir = testing::tempDir("midrun");
+  const testing::TempDir tmp("midrun");
+  const std::string dir = tmp.path();
   const std::string cfg = dir + "/cfg";
   // F2 at tick 300 starts a recording, F2 at tick 900 ends it.
   Outputs a, b;
@@ -111,7 +114,8 @@ TEST(Replay, RecordingStartedMidRunReplaysFromThere) {
 }
 
 TEST(Replay, CarriesTheKeptHighScoreTable) {
-  const std::string dir = testing::tempDir("kept");
+  const testing::TempDir tmp("kept");
+  const std::string dir = tmp.path();
   const std::string cfg = dir + "/cfg";
   // The table the machine boots with, with other initials and scores.
   Outputs plain;
@@ -136,7 +140,8 @@ TEST(Replay, CarriesTheKeptHighScoreTable) {
 }
 
 TEST(Replay, HostileFilesEndTheProgramWithOneMessage) {
-  const std::string dir = testing::tempDir("hostile");
+  const testing::TempDir tmp("hostile");
+  const std::string dir = tmp.path();
   Outputs a;
   ASSERT_EQ(recordRun(dir, 1300, play, a), "");
   std::string good;
@@ -205,7 +210,8 @@ TEST(Replay, HostileFilesEndTheProgramWithOneMessage) {
 }
 
 TEST(Replay, AnUnclosedRecordingPlaysItsWholeChunks) {
-  const std::string dir = testing::tempDir("unclosed");
+  const testing::TempDir tmp("unclosed");
+  const std::string dir = tmp.path();
   Outputs a, b;
   ASSERT_EQ(recordRun(dir, 1300, play, a), "");
   std::string good;

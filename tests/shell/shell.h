@@ -93,9 +93,8 @@ inline std::string recordRun(const std::string& dir, int frames, const std::func
 
 // Runs the real program; its exit status, and stderr in err.
 inline int runProgram(const std::string& args, std::string& err) {
-  // A name of this process alone: test programs of other builds may run
-  // beside this one.
-  const std::string errFile = ::testing::TempDir() + "/shell_err_" + std::to_string(::getpid()) + ".txt";
+  const testing::TempDir tmp("shell-err");
+  const std::string errFile = tmp.path() + "/stderr";
   const int st = std::system((kHeadless + " " + args + " >/dev/null 2>" + errFile).c_str());
   err.clear();
   platform::ReadFile(errFile, err);

@@ -18,7 +18,8 @@ std::string with(const std::string& key, const std::string& g) { return g == "-"
 bool silent(const std::string& a) { return a.find_first_not_of('\0') == std::string::npos; }
 
 TEST(Pause, EachPauseInputHoldsMachineAndSoundAndResumesExactly) {
-  const std::string dir = testing::tempDir("pause");
+  const testing::TempDir tmp("pause");
+  const std::string dir = tmp.path();
   Outputs ref;
   ASSERT_EQ(runIn(dir + "/ref", {kOpenSet, "--frames=700"}, script(700, play), ref), "");
   ASSERT_EQ(ref.records(), 700);
@@ -49,7 +50,8 @@ TEST(Pause, EachPauseInputHoldsMachineAndSoundAndResumesExactly) {
 
 TEST(Pause, WindowWithoutFocusHoldsUnlessSwitchedOff) {
   for (bool option : {true, false}) {
-    const std::string dir = testing::tempDir("focus");
+    const testing::TempDir tmp("focus");
+    const std::string dir = tmp.path();
     platform::MakeDirs(dir);
     platform::WriteFileAtomic(dir + "/options.json",
                               option ? "{}" : R"({"pauseOnFocusLoss":false})");
@@ -74,7 +76,8 @@ TEST(Pause, WindowWithoutFocusHoldsUnlessSwitchedOff) {
 }
 
 TEST(QuickState, LoadRepeatsTheRunAfterTheSaveExactly) {
-  const std::string dir = testing::tempDir("quick");
+  const testing::TempDir tmp("quick");
+  const std::string dir = tmp.path();
   // Saved at the start of tick 400, loaded at the start of tick 700, with
   // the same inputs after the load as after the save.
   Outputs r;
@@ -102,7 +105,8 @@ std::string stateFileOf(const Shell& s) {
 
 TEST(QuickState, FileSurvivesARestartAndHostileFilesAreRefused) {
   using platform::Key;
-  const std::string cfg = testing::tempDir("qfile") + "/cfg";
+  const testing::TempDir tmp("qfile");
+  const std::string cfg = tmp.path() + "/cfg";
   std::string saved;
   {
     Shell s(cfg);
@@ -229,7 +233,8 @@ TEST(QuickState, NothingHappensWhileTheDipScreenIsOpen) {
 }
 
 TEST(Rewind, EachTickGoesOneFrameBackThenPlayResumesExactly) {
-  const std::string dir = testing::tempDir("rewind");
+  const testing::TempDir tmp("rewind");
+  const std::string dir = tmp.path();
   // Rewind held from tick r = 600 for 100 ticks; released at 700 with the
   // inputs the run had at tick 500, where the rewind arrived.
   const int r = 600, k = 100;

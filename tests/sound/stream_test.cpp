@@ -102,7 +102,8 @@ TEST(SoundPcm, ReusesItsBuffer) {
 }
 
 TEST(SoundWav, WritesA48kHzStereoFileAtomically) {
-  const fs::path dir = vantor::testing::tempDir("wav");
+  const vantor::testing::TempDir tmp("wav");
+  const fs::path dir = tmp.path();
   const fs::path file = dir / "run.wav";
   { std::ofstream(file) << "old contents"; }
   std::vector<std::uint8_t> pcm(4 * 10 + 3);  // a partial frame at the end
@@ -134,7 +135,8 @@ TEST(SoundWav, WritesA48kHzStereoFileAtomically) {
 }
 
 TEST(SoundWav, MissingFolderIsAnError) {
-  const fs::path dir = vantor::testing::tempDir("wav");
+  const vantor::testing::TempDir tmp("wav");
+  const fs::path dir = tmp.path();
   const fs::path file = dir / "no" / "such" / "run.wav";
   const std::string err = WriteWav(file.string(), std::vector<std::uint8_t>(8));
   EXPECT_NE(err.find((dir / "no").string()), std::string::npos) << err;
@@ -143,7 +145,8 @@ TEST(SoundWav, MissingFolderIsAnError) {
 }
 
 TEST(SoundWav, StreamGivesTheSameFileAsOneWrite) {
-  const fs::path dir = vantor::testing::tempDir("wav");
+  const vantor::testing::TempDir tmp("wav");
+  const fs::path dir = tmp.path();
   std::vector<std::uint8_t> pcm(4 * 1000);
   for (std::size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<std::uint8_t>(i * 13);
   ASSERT_EQ(WriteWav((dir / "whole.wav").string(), pcm), "");
@@ -204,7 +207,8 @@ TEST(SoundWav, RecorderHandOffProtocol) {
   again.AfterFrame(11, 10);
   EXPECT_EQ(again.Data(), rec.Data());
 
-  const fs::path dir = vantor::testing::tempDir("wav");
+  const vantor::testing::TempDir tmp("wav");
+  const fs::path dir = tmp.path();
   ASSERT_EQ(rec.Finish((dir / "a.wav").string()), "");
   EXPECT_EQ(fs::file_size(dir / "a.wav"), 44u + 3 * 3200u);
   fs::remove_all(dir);

@@ -20,20 +20,20 @@ RomFixture flowRom() {
   const std::uint16_t play[16] = {0x15B5, 0x15B5, 0x15B5, 0x15B5, 0x15B5, 0x15B5,
                                   0x15B5, 0x1199, 0x330B, 0x08B4, 0x18C3, 0x12E2,
                                   0x12FB, 0x4A0F, 0x1323, 0x15B5};
-  for (std::uint8_t i = 0; i < 16; ++i) fx.jump(0x0F29, i, play[i]);
+  for (std::uint8_t i = 0; i < 16; ++i) fx.jump(rom::PlayJumps.at, i, play[i]);
   std::uint16_t at = 0x5800;
   for (std::uint8_t n : {0, 9, 10, 11, 12, 19, 20, 21}) {
     fx.text(n, at, 0xA7E0, 16, {0x20});
     at = static_cast<std::uint16_t>(at + 5);
   }
   for (int i = 0; i < 27; ++i) {
-    fx.set(static_cast<std::uint16_t>(0x12C7 + i), {static_cast<std::uint8_t>(0x41 + i)});
+    fx.set(static_cast<std::uint16_t>(rom::Letters.at + i), {static_cast<std::uint8_t>(0x41 + i)});
   }
-  fx.word(0x14B2, 0xA400);      // a wipe of one ray
-  fx.set(0x0843, {10});         // a missed score goes on from 10 + 1: play12e2
-  fx.set(0x4B52, {kParked});    // the next turn's set-up, parked here
-  fx.set(0x16D3, {3});          // after the game: play state, no game active
-  fx.set(0x4901, {0x0A});       // sub-state (0x0A ^ 0x00) + 0x65 = 0x6F: index 15
+  fx.word(rom::WipeTarget.at, 0xA400);      // a wipe of one ray
+  fx.set(rom::MissSub.at, {10});         // a missed score goes on from 10 + 1: play12e2
+  fx.set(rom::NextTurnSub.at, {kParked});    // the next turn's set-up, parked here
+  fx.set(rom::EndState.at, {3});          // after the game: play state, no game active
+  fx.set(rom::EndAddend.at, {0x0A});       // sub-state (0x0A ^ 0x00) + 0x65 = 0x6F: index 15
   return fx;
 }
 

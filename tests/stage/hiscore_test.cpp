@@ -24,13 +24,13 @@ RomFixture hiRom() {
       fx.set(static_cast<std::uint16_t>(at + i), {static_cast<std::uint8_t>(first + i)});
     }
   };
-  fill(0x0DCC, 16, 0x30);
-  fill(0x4CB4, 15, 0x60);
-  fill(0x12C7, 27, 0x41);
-  fx.set(0x0843, {kMissSub});
-  fx.set(0x18FA, {0x44});
-  fx.set(0x4B52, {1});  // the next turn's set-up
-  fx.word(0x14B2, 0xA400);
+  fill(rom::Digits.at, 16, 0x30);
+  fill(rom::RankLabels.at, 15, 0x60);
+  fill(rom::Letters.at, 27, 0x41);
+  fx.set(rom::MissSub.at, {kMissSub});
+  fx.set(rom::SndHiScore.at, {0x44});
+  fx.set(rom::NextTurnSub.at, {1});  // the next turn's set-up
+  fx.word(rom::WipeTarget.at, 0xA400);
   return fx;
 }
 

@@ -18,11 +18,11 @@ constexpr std::uint8_t kLetter0 = 0x41;  // letters 'A'.. as tiles 0x41 + i
 
 RomFixture entryRom() {
   RomFixture fx;
-  fx.jump(0x0F29, 10, 0x18C3).jump(0x0F29, 11, 0x12E2).jump(0x0F29, 12, 0x15B5);
+  fx.jump(rom::PlayJumps.at, 10, 0x18C3).jump(rom::PlayJumps.at, 11, 0x12E2).jump(rom::PlayJumps.at, 12, 0x15B5);
   for (int i = 0; i < 27; ++i) {
-    fx.set(static_cast<std::uint16_t>(0x12C7 + i), {static_cast<std::uint8_t>(kLetter0 + i)});
+    fx.set(static_cast<std::uint16_t>(rom::Letters.at + i), {static_cast<std::uint8_t>(kLetter0 + i)});
   }
-  fx.word(0x14B2, 0xA400);  // a wipe of one ray
+  fx.word(rom::WipeTarget.at, 0xA400);  // a wipe of one ray
   // The texts of the table screen, empty.
   std::uint16_t at = 0x5800;
   for (std::uint8_t n : {0, 12, 19, 20, 21}) {

@@ -17,7 +17,7 @@ using testing::RomFixture;
 RomFixture levelRom() {
   RomFixture fx;
   for (int l = 0; l < 16; ++l) {
-    fx.word(static_cast<std::uint16_t>(0x1B04 + 2 * l),
+    fx.word(static_cast<std::uint16_t>(rom::DiffPointers.at + 2 * l),
             static_cast<std::uint16_t>(0x5000 + 16 * l));
     fx.set(static_cast<std::uint16_t>(0x5000 + 16 * l), {static_cast<std::uint8_t>(100 + l)});
   }
@@ -103,9 +103,9 @@ TEST(Difficulty, StoppedCountdownOrPeriodZero) {
 // Bonus-life tables: setting 0 lists 0x02, 0x05, 0x06; setting 1 lists 0x10.
 RomFixture bonusRom() {
   RomFixture fx;
-  fx.set(0x4E1B, {3, 0x02, 0x05, 0x06});
-  fx.set(0x4E1B + 21, {1, 0x10});
-  fx.set(0x2D4E, {0x2A});
+  fx.set(rom::BonusLives.at, {3, 0x02, 0x05, 0x06});
+  fx.set(rom::BonusLives.at + 21, {1, 0x10});
+  fx.set(rom::SndBonusLife.at, {0x2A});
   return fx;
 }
 

@@ -17,11 +17,11 @@ constexpr std::uint8_t kNextTurnSub = 1;  // ROM 0x4B52
 
 RomFixture flowRom() {
   RomFixture fx;
-  fx.set(0x4A35, {kClearedSub});
-  fx.set(0x4B52, {kNextTurnSub});
-  fx.set(0x07D1, {0x77});                 // 0xACC6 at the end of a demonstration stage
-  fx.set(0x16D3, {0x01});                 // state after a game: attract
-  fx.set(0x4901, {0xF0}).word(0x4902, 0x1234);  // S = 0x1324: sub-state (0x24 ^ 0x13) + 0x65
+  fx.set(rom::ClearedSub.at, {kClearedSub});
+  fx.set(rom::NextTurnSub.at, {kNextTurnSub});
+  fx.set(rom::DemoBossFlag.at, {0x77});                 // 0xACC6 at the end of a demonstration stage
+  fx.set(rom::EndState.at, {0x01});                 // state after a game: attract
+  fx.set(rom::EndAddend.at, {0xF0}).word(rom::EndWord.at, 0x1234);  // S = 0x1324: sub-state (0x24 ^ 0x13) + 0x65
   return fx;
 }
 

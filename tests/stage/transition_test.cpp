@@ -39,16 +39,16 @@ std::array<std::uint8_t, 32> startTiles() {
 // cell j in the last 3 - j records.
 RomFixture beamRom(bool withProfile = true) {
   RomFixture fx;
-  fx.jump(0x0F29, 13, 0x4A0F).jump(0x0F29, 14, 0x1323).jump(0x0F29, 15, 0x15B5);
-  fx.set(0x3213, {0});
-  fx.set(0x2750, {kAfterSub});
-  fx.set(0x07A9, {0x31});
-  fx.set(0x27CB, {0x32});
-  fx.set(0x33A0, {0x33});
-  fx.set(0x56F0, {0xAA});  // the byte before the table stops the inward walk
-  fx.set(0x0F8D + 2 * 3, {0x9E, 0x0C});  // era 3: fill tile and colour
+  fx.jump(rom::PlayJumps.at, 13, 0x4A0F).jump(rom::PlayJumps.at, 14, 0x1323).jump(rom::PlayJumps.at, 15, 0x15B5);
+  fx.set(rom::FirstPhase.at, {0});
+  fx.set(rom::AfterBeamSub.at, {kAfterSub});
+  fx.set(rom::SndBeam.at, {0x31});
+  fx.set(rom::SndBack1.at, {0x32});
+  fx.set(rom::SndBack2.at, {0x33});
+  fx.set(rom::BeamProfile.at - 1, {0xAA});  // the byte before the table stops the inward walk
+  fx.set(rom::EraLooks.at + 2 * 3, {0x9E, 0x0C});  // era 3: fill tile and colour
   if (withProfile) {
-    fx.set(0x56F1, {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    fx.set(rom::BeamProfile.at, {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     fx.set(0x5700, {0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     fx.set(0x570F, {1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     fx.set(0x571E, {0xFF});
@@ -85,7 +85,7 @@ TEST(Beam, SetUpStoreColoursAndEraLooks) {
   EXPECT_EQ(g.rb(0xA9F2), 255);
   EXPECT_EQ(g.rb(0xA9F3), 4);
   EXPECT_EQ(g.rb(0xA9F4), 255);
-  EXPECT_EQ(g.rw(0xA9F7), 0x56F1);
+  EXPECT_EQ(g.rw(0xA9F7), rom::BeamProfile.at);
   const auto tiles = startTiles();
   for (int k = 0; k < 32; ++k) EXPECT_EQ(g.rb(0xA400 + k), tiles[k]) << k;
   // Era colour 5: lower arm 5 - 96, upper arm 5 + 32; hub lines 15 / 16.
@@ -196,7 +196,7 @@ TEST(Beam, GrowsByProfileAndReturnsToItsStartingTiles) {
   EXPECT_EQ(drawn[4], drawn[0]);
   EXPECT_EQ(drawn[5], start);
   for (int k = 0; k < 32; ++k) EXPECT_EQ(g.rb(0xA400 + k), start[k]) << "store " << k;
-  EXPECT_EQ(g.rw(0xA9F7), 0x56F1);
+  EXPECT_EQ(g.rw(0xA9F7), rom::BeamProfile.at);
 }
 
 TEST(Beam, EndRecoloursAndHandsOverToTheNextTurn) {
@@ -251,11 +251,11 @@ TEST(Beam, FillIsTheSameRectangleInBothOrientations) {
 
 TEST(Beam, EmptyProfileSkipsGrowthAndReturn) {
   RomFixture fx = beamRom(false);
-  fx.set(0x56F1, {0xFF});
+  fx.set(rom::BeamProfile.at, {0xFF});
   Game g = cleared(fx, 0x40);
   for (bool shown : runEffect(g, 200)) EXPECT_FALSE(shown);
   EXPECT_EQ(g.rb(0xA9AC), kAfterSub);
-  EXPECT_EQ(g.rw(0xA9F7), 0x56F1);
+  EXPECT_EQ(g.rw(0xA9F7), rom::BeamProfile.at);
 }
 
 TEST(Beam, ProfileWithoutEndMarkerStopsAtTheEndOfTheRomImage) {

@@ -60,7 +60,8 @@ TEST(Counters, StopAtTheIntMaximum) {
 // A file that cannot be decoded is moved to stats.json.bad at load, with a
 // notice, and the next save writes a fresh file beside it.
 TEST(StatsFile, DamagedFilesAreKeptAsBad) {
-  const std::string dir = testing::tempDir("stats-bad");
+  const testing::TempDir tmp("stats-bad");
+  const std::string dir = tmp.path();
   const std::string path = dir + "/stats.json";
   const std::string cases[] = {
       R"({"Life": {"Games": 7, "Shots": "x"}})",          // a wrong-typed field
@@ -89,7 +90,8 @@ TEST(StatsFile, DamagedFilesAreKeptAsBad) {
 // Two sessions on one file: each save adds what that session counted since
 // its own last save to what the file holds; BestChain takes the larger.
 TEST(StatsFile, SessionsSharingAFileAddUp) {
-  const std::string dir = testing::tempDir("stats-shared");
+  const testing::TempDir tmp("stats-shared");
+  const std::string dir = tmp.path();
   const std::string path = dir + "/stats.json";
   Saved start;
   start.Life.Games = 10;

@@ -202,7 +202,8 @@ std::string slurp(const std::string& path) {
 }
 
 TEST(StatsFile, SaveWritesTheExactTextAtomically) {
-  const std::string dir = testing::tempDir("stats");
+  const testing::TempDir tmp("stats");
+  const std::string dir = tmp.path();
   const std::string path = dir + "/stats.json";
   auto t = std::make_unique<Tracker>();
   const Saved s = known();
@@ -227,7 +228,8 @@ TEST(StatsFile, SaveWritesTheExactTextAtomically) {
 }
 
 TEST(StatsFile, AFailedSaveLeavesTheOldFile) {
-  const std::string dir = testing::tempDir("statsfail");
+  const testing::TempDir tmp("statsfail");
+  const std::string dir = tmp.path();
   const std::string path = dir + "/stats.json";
   auto t = std::make_unique<Tracker>();
   const Saved s = known();
@@ -253,7 +255,8 @@ TEST(StatsFile, AFailedSaveLeavesTheOldFile) {
 }
 
 TEST(StatsFile, LoadMatchesKeysWithoutCase) {
-  const std::string dir = testing::tempDir("statsload");
+  const testing::TempDir tmp("statsload");
+  const std::string dir = tmp.path();
   const std::string path = dir + "/stats.json";
   std::string text = kKnownText;
   for (auto [from, to] : {std::pair{"\"Life\"", "\"lIFE\""}, {"\"BestChain\": 14", "\"bestchain\": 14"},
@@ -279,7 +282,8 @@ TEST(StatsFile, LoadMatchesKeysWithoutCase) {
 }
 
 TEST(StatsFile, FailedLoadsChangeNothing) {
-  const std::string dir = testing::tempDir("statsbad");
+  const testing::TempDir tmp("statsbad");
+  const std::string dir = tmp.path();
   const std::string path = dir + "/stats.json";
   auto t = std::make_unique<Tracker>();
   t->LifeP[0].Kills = 77;

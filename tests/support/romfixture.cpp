@@ -6,10 +6,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 
 namespace vantor::testing {
+
+namespace rom = ::vantor::game::rom;
 
 RomFixture& RomFixture::set(std::uint16_t addr, std::initializer_list<std::uint8_t> bytes) {
   for (std::uint8_t b : bytes) roms.Main.at(addr++) = b;
@@ -31,7 +32,7 @@ RomFixture& RomFixture::jump(std::uint16_t table, std::uint8_t index, std::uint1
 
 RomFixture& RomFixture::text(std::uint8_t n, std::uint16_t at, std::uint16_t video,
                              std::uint8_t colour, std::initializer_list<std::uint8_t> codes) {
-  word(static_cast<std::uint16_t>(0x0C50 + 2 * n), at);
+  word(static_cast<std::uint16_t>(rom::TextPointers.at + 2 * n), at);
   word(at, video);
   set(static_cast<std::uint16_t>(at + 2), {colour});
   std::uint16_t p = static_cast<std::uint16_t>(at + 3);
@@ -94,14 +95,6 @@ void RomFixture::writeZip(const std::string& path, const std::string& prefix) co
     zip_file_add(z, (prefix + f.name).c_str(), s, ZIP_FL_OVERWRITE);
   }
   if (zip_close(z) != 0) throw std::runtime_error("cannot write " + path);
-}
-
-std::string tempDir(const std::string& tag) {
-  std::random_device rd;
-  auto base = std::filesystem::temp_directory_path() /
-              ("vantor-" + tag + "-" + std::to_string(rd()) + std::to_string(rd()));
-  std::filesystem::create_directories(base);
-  return base.string();
 }
 
 }  // namespace vantor::testing

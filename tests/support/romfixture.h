@@ -10,6 +10,7 @@
 
 #include "assets/roms.h"
 #include "game/game.h"
+#include "support/tempdir.h"
 
 namespace vantor::testing {
 
@@ -48,7 +49,5 @@ struct RomFileBytes {
 };
 std::vector<RomFileBytes> romFiles(const assets::ROMs& roms);
 
-// A fresh temporary folder under the system's temp directory.
-std::string tempDir(const std::string& tag);
 
 }  // namespace vantor::testing

@@ -14,7 +14,8 @@ namespace vantor::video {
 namespace {
 
 TEST(WritePNG, RoundTripsRGBAAndReplacesAtomically) {
-  const std::string dir = testing::tempDir("png");
+  const testing::TempDir tmp("png");
+  const std::string dir = tmp.path();
   const std::string path = dir + "/shot.png";
   std::vector<std::uint8_t> pix(5 * 3 * 4);
   for (std::size_t i = 0; i < pix.size(); ++i) pix[i] = static_cast<std::uint8_t>(i * 7);

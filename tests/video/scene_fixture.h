@@ -15,8 +15,11 @@
 #include "dipui/font.h"
 #include "game/cells.h"
 #include "game/game.h"
+#include "game/rommap.h"
 
 namespace vantor::scene {
+
+namespace rom = ::vantor::game::rom;
 
 constexpr std::uint8_t kBlank = 241;
 constexpr std::uint8_t kSky = 0x40, kCloud = 0x41;
@@ -141,14 +144,14 @@ inline std::unique_ptr<assets::ROMs> Roms() {
   // ROM tables the machine reads: digit tiles of the score (0x0DCC) and of
   // the stage number (0x0F06), the blank-digit index (0x3246) and text 14.
   for (int d = 0; d < 10; ++d) {
-    r->Main[0x0DCC + d] = code(static_cast<char>('0' + d));
-    r->Main[0x0F06 + d] = code(static_cast<char>('0' + d));
+    r->Main[rom::Digits.at + d] = code(static_cast<char>('0' + d));
+    r->Main[rom::StageDigits.at + d] = code(static_cast<char>('0' + d));
   }
-  r->Main[0x0DCC + 10] = kBlank;
-  r->Main[0x3246] = 10;
+  r->Main[rom::Digits.at + 10] = kBlank;
+  r->Main[rom::BlankDigit.at] = 10;
   const std::uint16_t rec = 0x5000, v14 = 0xA400 + 32 * 14 + 1;
-  r->Main[0x0C50 + 2 * 14] = rec & 0xFF;
-  r->Main[0x0C50 + 2 * 14 + 1] = rec >> 8;
+  r->Main[rom::TextPointers.at + 2 * 14] = rec & 0xFF;
+  r->Main[rom::TextPointers.at + 2 * 14 + 1] = rec >> 8;
   r->Main[rec] = v14 & 0xFF;
   r->Main[rec + 1] = v14 >> 8;
   r->Main[rec + 2] = kHudColour;
@@ -156,12 +159,12 @@ inline std::unique_ptr<assets::ROMs> Roms() {
   for (char c : std::string_view("STAGE--")) r->Main[p++] = code(c);
   r->Main[p] = 0xB9;
   // EnemyArt: era sprite codes and attributes.
-  r->Main[0x2A77] = 0x20;
-  r->Main[0x2A87] = 0x02;
-  r->Main[0x2ABC] = 0x30;
-  r->Main[0x2ABD] = 0x43;
-  r->Main[0x2B18] = 0x31;
-  r->Main[0x2B28] = 0x84;
+  r->Main[rom::Codes01.at] = 0x20;
+  r->Main[rom::Attrs01.at] = 0x02;
+  r->Main[rom::Frames2.at] = 0x30;
+  r->Main[rom::Frames2.at + 1] = 0x43;
+  r->Main[rom::Codes3.at] = 0x31;
+  r->Main[rom::Attrs3.at] = 0x84;
   return r;
 }
 

@@ -10,10 +10,13 @@
 #include <string>
 
 #include "assets/roms.h"
+#include "game/rommap.h"
 
 namespace romgen {
 
 namespace assets = ::vantor::assets;
+// The main program's table addresses, shared with the routines.
+namespace rom = ::vantor::game::rom;
 
 // ---- Character tiles, bank 0 (colour bit 5 clear) ----
 namespace tile {

@@ -26,35 +26,35 @@ void jumpTables(Image& m) {
   const u16 ready[] = {0x181E, 0x2CDB, 0x1830, 0x07E6, 0x188A};
   const u16 play[] = {0x27B1, 0x335E, 0x5BD7, 0x4C75, 0x0774, 0x16AF, 0x5694, 0x1199,
                       0x330B, 0x08B4, 0x18C3, 0x12E2, 0x12FB, 0x4A0F, 0x1323, 0x15B5};
-  for (int i = 0; i < 2; ++i) m.word(static_cast<u16>(0x15C8 + 2 * i), boot[i], "boot jump table");
+  for (int i = 0; i < 2; ++i) m.word(static_cast<u16>(rom::BootJumps.at + 2 * i), boot[i], "boot jump table");
   for (int i = 0; i < 13; ++i)
-    m.word(static_cast<u16>(0x1659 + 2 * i), attract[i], "attract jump table");
-  for (int i = 0; i < 5; ++i) m.word(static_cast<u16>(0x1806 + 2 * i), ready[i], "ready jump table");
-  for (int i = 0; i < 16; ++i) m.word(static_cast<u16>(0x0F29 + 2 * i), play[i], "play jump table");
+    m.word(static_cast<u16>(rom::AttractJumps.at + 2 * i), attract[i], "attract jump table");
+  for (int i = 0; i < 5; ++i) m.word(static_cast<u16>(rom::ReadyJumps.at + 2 * i), ready[i], "ready jump table");
+  for (int i = 0; i < 16; ++i) m.word(static_cast<u16>(rom::PlayJumps.at + 2 * i), play[i], "play jump table");
 }
 
 // ------------------------------------------------------ state constants
 
 void stateBytes(Image& m) {
-  m.byte(0x1749, 0x01, "boot15e2 sub-state (boot15fe)");
-  m.byte(0x1736, 0x02, "state with credits after play (ready)");
-  m.byte(0x16D3, 0x01, "state after a game (attract)");
+  m.byte(rom::BootSub.at, 0x01, "boot15e2 sub-state (boot15fe)");
+  m.byte(rom::ReadyState.at, 0x02, "state with credits after play (ready)");
+  m.byte(rom::EndState.at, 0x01, "state after a game (attract)");
   // play12fb: sub-state = ((S lo) XOR (S hi)) + 0x65 with S = [0x4901] +
   // word [0x4902]. 0x4902 is also the explosion's column count (5), so
   // 0x4903 = 0x9E makes S = 0x9E05 and the sub-state 0: the attract wipe.
-  m.byte(0x4901, 0x00, "play12fb addend");
-  m.byte(0x4902, 0x05, "explosion columns / play12fb word");
-  m.byte(0x4903, 0x9E, "play12fb word high byte");
-  m.byte(0x337A, 0x06, "explosion rows");
-  m.byte(0x4A35, 0x0D, "sub-state after a cleared stage (play4a0f)");
-  m.byte(0x2750, 0x04, "sub-state after the beam (play0774)");
-  m.byte(0x4B52, 0x01, "sub-state for the next turn (play335e)");
-  m.byte(0x0843, 0x0B, "sub-state when the score does not qualify");
-  m.byte(0x3213, 0x00, "first beam phase");
-  m.byte(0x07D1, 0xFF, "boss flag at the end of a demonstration");
-  m.byte(0x0CCD, 27, "ready-state column count (columns 4-30)");
-  m.byte(0x0874, kKillsPerStage, "enemies per stage");
-  m.byte(0x56F0, 0xFF, "byte before the beam profile");
+  m.byte(rom::EndAddend.at, 0x00, "play12fb addend");
+  m.byte(rom::EndWord.at, 0x05, "explosion columns / play12fb word");
+  m.byte(rom::EndWord.at + 1, 0x9E, "play12fb word high byte");
+  m.byte(rom::PictureRows.at, 0x06, "explosion rows");
+  m.byte(rom::ClearedSub.at, 0x0D, "sub-state after a cleared stage (play4a0f)");
+  m.byte(rom::AfterBeamSub.at, 0x04, "sub-state after the beam (play0774)");
+  m.byte(rom::NextTurnSub.at, 0x01, "sub-state for the next turn (play335e)");
+  m.byte(rom::MissSub.at, 0x0B, "sub-state when the score does not qualify");
+  m.byte(rom::FirstPhase.at, 0x00, "first beam phase");
+  m.byte(rom::DemoBossFlag.at, 0xFF, "boss flag at the end of a demonstration");
+  m.byte(rom::ReadyColumns.at, 27, "ready-state column count (columns 4-30)");
+  m.byte(rom::KillsPerStage.at, kKillsPerStage, "enemies per stage");
+  m.byte(rom::BeamProfile.at - 1, 0xFF, "byte before the beam profile");
 }
 
 // ------------------------------------------------------------ sound bytes
@@ -69,44 +69,44 @@ void soundBytes(Image& m) {
   //   quiet: 1 arpeggio, 2 / 3 / 22 falling sweeps, 7 light sweeps,
   //          24 rising sweeps, 6 a low pulsing rumble that loops
   // Effects 12-16 are the bosses' own loops; 26 and 27 are the tunes.
-  m.byte(0x322E, 5, "coin sound");
-  m.byte(0x1767, 26, "game start tune");
-  m.byte(0x2D4E, 23, "bonus life");
+  m.byte(rom::SndCoin.at, 5, "coin sound");
+  m.byte(rom::SndGameStart.at, 26, "game start tune");
+  m.byte(rom::SndBonusLife.at, 23, "bonus life");
   // The beam that carries the plane to the next era opens with the
   // stage-clear jingle (tune 1, also the high-score tune).
-  m.byte(0x07A9, 27, "beam start");
-  m.byte(0x27CB, 3, "beam return / explosion 4");
-  m.byte(0x33A0, 7, "beam return 2 / explosion 5");
-  m.byte(0x18FA, 27, "high-score tune");
+  m.byte(rom::SndBeam.at, 27, "beam start");
+  m.byte(rom::SndBack1.at, 3, "beam return / explosion 4");
+  m.byte(rom::SndBack2.at, 7, "beam return 2 / explosion 5");
+  m.byte(rom::SndHiScore.at, 27, "high-score tune");
   // From era 2 on this byte is pushed every 32 frames while no missile is
   // up, and first of all when the player is hit: the rumble loops, so a
   // push while it plays only restarts its quiet swell, and the burst at
   // the end of every turn stops it (its first command, 0x86).
-  m.byte(0x07FE, 6, "boss alarm / era explosion");
+  m.byte(rom::SndAlarm.at, 6, "boss alarm / era explosion");
   // Explosion 1 (0x0C5B) is the high byte of text 5's pointer: the text
   // lies in page 0x15, so it is effect 21, three rolling noise bursts.
-  m.byte(0x0855, 22, "explosion 2");
-  m.byte(0x1675, 2, "explosion 3");
-  m.byte(0x3270, 7, "player shot");
-  m.byte(0x273A, 5, "formation arrival");
-  m.byte(0x07A6, 9, "explosion burst");
-  m.byte(0x4CDA, 3, "explosion burst 2");
-  m.byte(0x4C9F, 2, "plane bullet eras 3-4");
-  m.byte(0x07A2, 22, "plane bullet eras 0-2");
-  m.byte(0x16DE, 11, "falling object released");
-  m.byte(0x07D8, 2, "missile launch 1");
-  m.byte(0x276B, 7, "missile launch / mine laid");
-  m.byte(0x2D87, 9, "missile or mine hit");
-  m.byte(0x49EE, 24, "boss score picture");
-  m.byte(0x079B, 25, "rescue collected");
+  m.byte(rom::SndExplode2.at, 22, "explosion 2");
+  m.byte(rom::SndExplode3.at, 2, "explosion 3");
+  m.byte(rom::SndShot.at, 7, "player shot");
+  m.byte(rom::SndArrival.at, 5, "formation arrival");
+  m.byte(rom::SndBoom1.at, 9, "explosion burst");
+  m.byte(rom::SndBoom2.at, 3, "explosion burst 2");
+  m.byte(rom::SndShotHigh.at, 2, "plane bullet eras 3-4");
+  m.byte(rom::SndBullet.at, 22, "plane bullet eras 0-2");
+  m.byte(rom::SndDrop.at, 11, "falling object released");
+  m.byte(rom::SndLaunch.at, 2, "missile launch 1");
+  m.byte(rom::SndMine.at, 7, "missile launch / mine laid");
+  m.byte(rom::SndBurst.at, 9, "missile or mine hit");
+  m.byte(rom::SndBossScore.at, 24, "boss score picture");
+  m.byte(rom::SndRescue.at, 25, "rescue collected");
   // The seven-command burst at a boss kill, a death, a stage end and the
   // end of the initials: stop the looping effect 6 and the music channels
   // (the boss sound is stopped by the program's own eighth command).
-  m.byte(0x167C, 0x86, "burst 1: stop effect 6");
-  m.byte(0x1484, 0x9C, "burst 3: stop music channel 28");
+  m.byte(rom::Burst1.at, 0x86, "burst 1: stop effect 6");
+  m.byte(rom::Burst3.at, 0x9C, "burst 3: stop music channel 28");
   // 0x0C78 (burst 4) is the low byte of text 20's pointer: 0x9D.
-  m.byte(0x07D3, 0x9E, "burst 5: stop music channel 30");
-  m.byte(0x33B4, 0x9F, "burst 6: stop music channel 31");
+  m.byte(rom::Burst5.at, 0x9E, "burst 5: stop music channel 30");
+  m.byte(rom::Burst6.at, 0x9F, "burst 6: stop music channel 31");
 }
 
 // ------------------------------------------------------------------ texts
@@ -145,7 +145,7 @@ void placeText(Image& m, int n, u16 at, u16 video, u8 colour, const std::vector<
       "text 24", "text 25", "text 26", "text 27", "text 28", "text 29", "text 30", "text 31"};
   if (!m.isFree(at, rec.size())) m.fail(std::string(kNames[n]) + " does not fit at its address");
   m.put(at, rec, kNames[n]);
-  m.word(static_cast<u16>(0x0C50 + 2 * n), at, "text pointer table");
+  m.word(static_cast<u16>(rom::TextPointers.at + 2 * n), at, "text pointer table");
 }
 
 void texts(Image& m) {
@@ -192,12 +192,12 @@ void texts(Image& m) {
   placeText(m, 21, 0x11C0, vid(8, 6), col::kTitle, title2);
   // Text 1, queued with 20 and 21 on the title and ready screens (not
   // with the initials), is the stripe under the title.
-  placeText(m, 1, m.findFree(16, 0x1000, 0x125B), vid(8, 7), col::kTitle, bigTitleCodes(2));
+  placeText(m, 1, m.findFree(16, 0x1000, rom::TurnText.at), vid(8, 7), col::kTitle, bigTitleCodes(2));
   u16 at = 0x1000;
   for (const Text& t : all) {
     if (t.n == 5) continue;
     const std::vector<u8> codes = encode(m, t.s);
-    at = m.findFree(codes.size() + 4, at, 0x125B);
+    at = m.findFree(codes.size() + 4, at, rom::TurnText.at);
     if (at == 0) {
       m.fail("no room for the texts");
       return;
@@ -207,21 +207,21 @@ void texts(Image& m) {
   }
   // Text 24 is never drawn; its pointer names text 2 so that nothing in
   // the table points at unclaimed bytes.
-  m.word(0x0C80, m.wordAt(0x0C54), "text pointer table");
-  m.byte(0x0B31, 6, "one-player score label (text 6)");
-  m.byte(0x15C6, 7, "label erased in a one-player game (text 7)");
-  m.word(0x125B, 0x0209, "turn text: kind 2, text 9 (10 for player 2)");
+  m.word(rom::TextPointers.at + 2 * 24, m.wordAt(rom::TextPointers.at + 2 * 2), "text pointer table");
+  m.byte(rom::OnePlayerLabel.at, 6, "one-player score label (text 6)");
+  m.byte(rom::TwoPlayerLabel.at, 7, "label erased in a one-player game (text 7)");
+  m.word(rom::TurnText.at, 0x0209, "turn text: kind 2, text 9 (10 for player 2)");
 }
 
 // ------------------------------------------------------ digits and scores
 
 void digitsAndScores(Image& m) {
   for (u8 d = 0; d < 10; ++d) {
-    m.byte(static_cast<u16>(0x0DCC + d), static_cast<u8>(tile::kDigit0 + d), "digit table");
-    m.byte(static_cast<u16>(0x0F06 + d), static_cast<u8>(tile::kDigit0 + d), "stage digits");
+    m.byte(static_cast<u16>(rom::Digits.at + d), static_cast<u8>(tile::kDigit0 + d), "digit table");
+    m.byte(static_cast<u16>(rom::StageDigits.at + d), static_cast<u8>(tile::kDigit0 + d), "stage digits");
   }
-  for (u8 d = 10; d < 16; ++d) m.byte(static_cast<u16>(0x0DCC + d), tile::kBlank, "digit table");
-  m.byte(0x3246, 10, "suppressed zero: digit entry 10 (blank)");
+  for (u8 d = 10; d < 16; ++d) m.byte(static_cast<u16>(rom::Digits.at + d), tile::kBlank, "digit table");
+  m.byte(rom::BlankDigit.at, 10, "suppressed zero: digit entry 10 (blank)");
   // Score values (points): 1-8 kill chain, 9/10/14/15 rescues, 11 bomber,
   // 12 formation bonus, 13 boss. Entry 10 shares its bytes with the wipe
   // start (0x0D45 fraction 0, 0x0D46 line 16) and the shot stride 0x0010.
@@ -230,12 +230,12 @@ void digitsAndScores(Image& m) {
   for (int n = 1; n < 16; ++n) {
     const int p = points[n];
     auto bcd = [](int v) { return static_cast<u8>(((v / 10) << 4) | (v % 10)); };
-    m.put(static_cast<u16>(0x0D27 + 3 * n),
+    m.put(static_cast<u16>(rom::ScoreTable.at + 3 * n),
           {bcd(p % 100), bcd((p / 100) % 100), bcd(p / 10000)}, "score table");
   }
-  m.word(0x0D46, 0x0010, "shot record stride");
+  m.word(rom::ShotStride.at, 0x0010, "shot record stride");
   // Rescues 1-4 score entries 9, 10, 14 and 15.
-  m.put(0x484F, {9, 10, 14, 15}, "rescue score entries");
+  m.put(rom::BonusScores.at, {9, 10, 14, 15}, "rescue score entries");
 }
 
 // ------------------------------------------- coins, lives, high scores
@@ -244,43 +244,43 @@ void coinsAndScores(Image& m) {
   // Index = 15 - the raw DIP nibble; high nibble coins - 1, low credits.
   const u8 coin[16] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x11,
                        0x13, 0x15, 0x21, 0x22, 0x24, 0x31, 0x33, 0x01};
-  m.put(0x4B95, std::span<const u8>(coin, 16), "coinage table");
-  m.put(0x4E1B, {2, 0x01, 0x05}, "bonus lives 10000 50000");
-  m.put(0x4E30, {2, 0x02, 0x06}, "bonus lives 20000 60000");
+  m.put(rom::Coinage.at, std::span<const u8>(coin, 16), "coinage table");
+  m.put(rom::BonusLives.at, {2, 0x01, 0x05}, "bonus lives 10000 50000");
+  m.put(rom::BonusLives.at + 21, {2, 0x02, 0x06}, "bonus lives 20000 60000");
   // High-score table: rank, score low..high (BCD), initials, spare.
   const struct { int score; const char* who; } hs[5] = {
       {10000, "VAN"}, {8000, "TOR"}, {6000, "SKY"}, {4000, "ACE"}, {2000, "RAY"}};
   for (int k = 0; k < 5; ++k) {
     auto bcd = [](int v) { return static_cast<u8>(((v / 10) << 4) | (v % 10)); };
     const int s = hs[k].score;
-    m.put(static_cast<u16>(0x4BB1 + 8 * k),
+    m.put(static_cast<u16>(rom::HiScoreInit.at + 8 * k),
           {static_cast<u8>(k), bcd(s % 100), bcd((s / 100) % 100), bcd(s / 10000),
            charCode(hs[k].who[0]), charCode(hs[k].who[1]), charCode(hs[k].who[2]), 0x00},
           "high-score table");
   }
-  m.byte(0x08C9, 0x01, "high score top byte (10000)");
+  m.byte(rom::HiScoreTop.at, 0x01, "high score top byte (10000)");
   const char* ranks[5] = {"1ST", "2ND", "3RD", "4TH", "5TH"};
   for (int k = 0; k < 5; ++k) {
-    m.put(static_cast<u16>(0x4CB4 + 3 * k),
+    m.put(static_cast<u16>(rom::RankLabels.at + 3 * k),
           {charCode(ranks[k][0]), charCode(ranks[k][1]), charCode(ranks[k][2])}, "rank labels");
   }
   const char* letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ.";
-  for (int i = 0; i < 27; ++i) m.byte(static_cast<u16>(0x12C7 + i), charCode(letters[i]), "initials letters");
+  for (int i = 0; i < 27; ++i) m.byte(static_cast<u16>(rom::Letters.at + i), charCode(letters[i]), "initials letters");
   // Random state: any non-zero bytes.
   const u8 rng[17] = {0x5A, 0x13, 0xC7, 0x2E, 0x91, 0x6B, 0x04, 0xF3, 0x38,
                       0xAD, 0x72, 0x1F, 0xE6, 0x49, 0x8C, 0x25, 0xB0};
-  m.put(0x4B84, std::span<const u8>(rng, 17), "random generator state");
+  m.put(rom::RandomSeed.at, std::span<const u8>(rng, 17), "random generator state");
   // Boot furniture: six (address, byte) pairs; the byte and a 5 after it go
   // into the colour RAM of video line 0, which is never shown (the beam
   // uses that line as its store, and it sets its own tiles there).
   for (int k = 0; k < 6; ++k) {
     const u16 a = static_cast<u16>(0xA000 + 4 * k);
-    m.put(static_cast<u16>(0x163F + 3 * k), {static_cast<u8>(a & 0xFF), static_cast<u8>(a >> 8), 0x10},
+    m.put(static_cast<u16>(rom::Furniture.at + 3 * k), {static_cast<u8>(a & 0xFF), static_cast<u8>(a >> 8), 0x10},
           "boot furniture");
   }
   // One-player start copies: three harmless copies into ROM (ignored).
   for (int k = 0; k < 3; ++k) {
-    m.put(static_cast<u16>(0x0D1B + 4 * k), {0x00, 0x00, 0x00, 0x00}, "one-player start copies");
+    m.put(static_cast<u16>(rom::StartCopies.at + 4 * k), {0x00, 0x00, 0x00, 0x00}, "one-player start copies");
   }
 }
 
@@ -289,13 +289,13 @@ void coinsAndScores(Image& m) {
 void eras(Image& m) {
   // Wipe/fill tile and era colour: the plain sky tile in colour groups 1-5.
   for (int e = 0; e < 5; ++e) {
-    m.put(static_cast<u16>(0x0F8D + 2 * e), {tile::kSky, static_cast<u8>(col::kEra0 + e)}, "era tile and colour");
+    m.put(static_cast<u16>(rom::EraLooks.at + 2 * e), {tile::kSky, static_cast<u8>(col::kEra0 + e)}, "era tile and colour");
   }
   // Progress column: unit tiles A and B, then the top tile by N AND 7.
   for (int e = 0; e < 5; ++e) {
     std::vector<u8> rec = {static_cast<u8>(tile::kProgress), static_cast<u8>(tile::kProgress + 1)};
     for (int i = 0; i < 8; ++i) rec.push_back(static_cast<u8>(tile::kProgress + 2 + i));
-    m.put(static_cast<u16>(0x087C + 10 * e), rec, "progress tiles");
+    m.put(static_cast<u16>(rom::ProgressTiles.at + 10 * e), rec, "progress tiles");
   }
   // Clouds: codes per era for sprites 16-23. Eras 0-3 use their own eight
   // pieces in order; era 4 two wisps, the star field, stars, the moon once
@@ -307,11 +307,11 @@ void eras(Image& m) {
   const u8 night[8] = {n, static_cast<u8>(n + 1), static_cast<u8>(n + 2), static_cast<u8>(n + 3),
                        static_cast<u8>(n + 4), static_cast<u8>(n + 5), static_cast<u8>(n + 6), static_cast<u8>(n + 4)};
   for (int i = 0; i < 8; ++i) clouds[4][i] = night[i];
-  for (int e = 0; e < 5; ++e) m.put(static_cast<u16>(0x3176 + 8 * e), std::span<const u8>(clouds[e], 8), "cloud codes");
+  for (int e = 0; e < 5; ++e) m.put(static_cast<u16>(rom::CloudCodes.at + 8 * e), std::span<const u8>(clouds[e], 8), "cloud codes");
   // Start rows clear of the turn texts (rows 10, 12 and 22), so no cloud
   // hides them while the turn begins.
-  m.put(0x316E, {50, 40, 190, 104, 120, 152, 20, 200}, "cloud positions eras 0-3");
-  m.put(0x315E, {70, 50, 86, 50, 190, 150, 206, 150, 40, 110, 150, 30, 120, 200, 224, 60},
+  m.put(rom::CloudPoints.at, {50, 40, 190, 104, 120, 152, 20, 200}, "cloud positions eras 0-3");
+  m.put(rom::NightPoints.at, {70, 50, 86, 50, 190, 150, 206, 150, 40, 110, 150, 30, 120, 200, 224, 60},
         "cloud positions era 4");
 }
 
@@ -322,7 +322,7 @@ void difficulty(Image& m) {
   // seconds, per DIP difficulty setting 0 (easiest) to 7.
   for (int s = 0; s < 8; ++s) {
     auto clamp15 = [](int v) { return static_cast<u8>(v > 15 ? 15 : v); };
-    m.put(static_cast<u16>(0x186A + 4 * s),
+    m.put(static_cast<u16>(rom::LevelStarts.at + 4 * s),
           {clamp15(s), clamp15(s + 2), clamp15(s + 4), static_cast<u8>(24 - 2 * s)}, "difficulty start");
   }
   // One record per (era, level); the level rises every period of play.
@@ -353,7 +353,7 @@ void difficulty(Image& m) {
       };
       const u16 at = static_cast<u16>(base + 10 * (16 * e + l));
       m.put(at, std::span<const u8>(rec, 10), "difficulty records");
-      m.word(static_cast<u16>(0x1B04 + 2 * (16 * e + l)), at, "difficulty pointers");
+      m.word(static_cast<u16>(rom::DiffPointers.at + 2 * (16 * e + l)), at, "difficulty pointers");
     }
   }
 }

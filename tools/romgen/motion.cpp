@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "romgen/layout.h"
 #include "romgen/tables.h"
 
 namespace romgen {
@@ -32,7 +33,7 @@ void velocity(Image& m, u16 at, double speed, const char* what) {
     // 0x0A9C, the fraction of entry 209 of the table at 0x08FA, is also the
     // second command of the program's seven-command sound burst: keep it a
     // value the sound board ignores (a change of at most a few 1/256 px).
-    if (a == 0x0A9C) {
+    if (a == rom::Burst2.at) {
       long best = v;
       for (long d = 0; d < 64; ++d) {
         if (silent(static_cast<u8>((v + d) & 0xFF))) { best = v + d; break; }
@@ -66,14 +67,14 @@ void aim(Image& m) {
   // target X, bit 2 dX < dY); bit 5 set makes the offset run 31 - q. With
   // q = 32 x small / large, these give the true heading to within the
   // linear approximation of the angle inside each octant.
-  m.put(0x3415, {0x21, 0x40, 0xC0, 0xA1, 0x00, 0x61, 0xE1, 0x80}, "octant bases");
-  m.put(0x341D, {32, 96, 224, 160}, "diagonal headings");
+  m.put(rom::OctantBases.at, {0x21, 0x40, 0xC0, 0xA1, 0x00, 0x61, 0xE1, 0x80}, "octant bases");
+  m.put(rom::Diagonals.at, {32, 96, 224, 160}, "diagonal headings");
 }
 
 void joystick(Image& m) {
   // Bits 0-3: left, right, up, down. Opposite pairs fall back to one axis.
   const u8 h[16] = {0, 0, 128, 0, 192, 224, 160, 192, 64, 32, 96, 64, 0, 0, 128, 0};
-  m.put(0x1F2E, std::span<const u8>(h, 16), "joystick headings");
+  m.put(rom::StickHeadings.at, std::span<const u8>(h, 16), "joystick headings");
 }
 
 void shotStarts(Image& m) {
@@ -82,7 +83,7 @@ void shotStarts(Image& m) {
     const double a = rad(8.0 * i);
     const u8 y = static_cast<u8>(std::lround(120.0 + 9.0 * std::cos(a)));
     const u8 x = static_cast<u8>(std::lround(132.0 + 9.0 * std::sin(a)));
-    m.put(static_cast<u16>(0x2771 + 2 * i), {y, x}, "shot start points");
+    m.put(static_cast<u16>(rom::ShotStarts.at + 2 * i), {y, x}, "shot start points");
   }
 }
 
@@ -130,7 +131,7 @@ void paths(Image& m) {
     const u16 at = static_cast<u16>(kPaths + 32 * k);
     std::vector<u8> stored(p[k].rbegin(), p[k].rend());
     m.put(at, stored, "flight paths");
-    m.word(static_cast<u16>(0x3438 + 2 * k), at, "flight path pointers");
+    m.word(static_cast<u16>(rom::Paths.at + 2 * k), at, "flight path pointers");
   }
   // Era 4's own two paths (18, 19: the last pointers before the paths
   // themselves). All five of its planes enter together at a turn's start,
@@ -146,20 +147,20 @@ void paths(Image& m) {
     if (!at) m.fail("no room for era 4's flight paths");
     std::vector<u8> stored(era4[k].rbegin(), era4[k].rend());
     m.put(at, stored, "era-4 flight paths");
-    m.word(static_cast<u16>(0x3438 + 2 * (p.size() + k)), at, "flight path pointers");
+    m.word(static_cast<u16>(rom::Paths.at + 2 * (p.size() + k)), at, "flight path pointers");
   }
   // In placement order (the last two are read only by a count above 5).
-  m.put(0x38D2, {18, 19, 18, 19, 18, 7, 8}, "era-4 path numbers");
+  m.put(rom::Era4Paths.at, {18, 19, 18, 19, 18, 7, 8}, "era-4 path numbers");
 }
 
 void formations(Image& m) {
   // 16 directions of the player's heading, four start points each, fanned
   // along the edge ahead of the player: position index 4d + o.
   for (int d = 0; d < 16; ++d) {
-    m.byte(static_cast<u16>(0x38D9 + d), static_cast<u8>(4 * d), "formation bases");
+    m.byte(static_cast<u16>(rom::FormationBase.at + d), static_cast<u8>(4 * d), "formation bases");
     for (int o = 0; o < 4; ++o) {
       const Point p = edge(16.0 * d + (o - 1.5) * 10.0);
-      m.put(static_cast<u16>(0x38E9 + 2 * (4 * d + o)), {p.y, p.x}, "formation positions");
+      m.put(static_cast<u16>(rom::FormationPoints.at + 2 * (4 * d + o)), {p.y, p.x}, "formation positions");
     }
   }
   // Types 0-7 (2 x era + a random bit): eight (position offset, launch
@@ -174,7 +175,7 @@ void formations(Image& m) {
       {0, 1, 3, 1, 0, 20, 3, 20, 0, 40, 3, 40, 0, 60, 3, 60},    // wide pairs
       {1, 1, 2, 1, 0, 10, 3, 10, 1, 30, 2, 30, 0, 40, 3, 40},
   };
-  for (int t = 0; t < 8; ++t) m.put(static_cast<u16>(0x397B + 16 * t), std::span<const u8>(types[t], 16), "formation types");
+  for (int t = 0; t < 8; ++t) m.put(static_cast<u16>(rom::Formations.at + 16 * t), std::span<const u8>(types[t], 16), "formation types");
 }
 
 void starts(Image& m) {
@@ -185,9 +186,9 @@ void starts(Image& m) {
   // that heading for a second before they turn in, so they do not all
   // close on the plane together.
   for (int i = 0; i < 64; ++i) {
-    m.byte(static_cast<u16>(0x39FB + i), static_cast<u8>(i), "single-plane start index");
+    m.byte(static_cast<u16>(rom::SingleIndex.at + i), static_cast<u8>(i), "single-plane start index");
     const Point p = edge(4.0 * i);
-    const u16 at = static_cast<u16>(0x3A3B + 4 * i);
+    const u16 at = static_cast<u16>(rom::StartPoints.at + 4 * i);
     const int slant = (i & 1) ? 64 : -64;
     m.put(at, {p.y, p.x, static_cast<u8>(4 * i + 128 + slant)}, "start records");
   }
@@ -213,30 +214,30 @@ void starts(Image& m) {
       y = 120;
       x = std::sin(rad(a)) > 0 ? 244 : 16;
     }
-    m.put(static_cast<u16>(0x3C84 + 2 * s), {y, x}, "boss entry points");
+    m.put(static_cast<u16>(rom::EntryPoints.at + 2 * s), {y, x}, "boss entry points");
   }
   // Rescue object: ahead of the player, a little to one side.
   for (int d = 0; d < 16; ++d) {
     const Point p = edge(16.0 * d + 10.0);
-    m.put(static_cast<u16>(0x488D + 2 * d), {p.y, p.x}, "rescue entry points");
+    m.put(static_cast<u16>(rom::RescueEntry.at + 2 * d), {p.y, p.x}, "rescue entry points");
   }
 }
 
 }  // namespace
 
 void motionTables(Image& m) {
-  velocity(m, 0x08FA, 2.00, "velocity table 0x08FA");
-  velocity(m, 0x2E3E, 1.75, "velocity table 0x2E3E");
-  velocity(m, 0x59D7, 1.25, "velocity table 0x59D7");
-  velocity(m, 0x5C00, 1.00, "velocity table 0x5C00");
-  velocity(m, 0x5E00, 1.50, "velocity table 0x5E00");
+  velocity(m, rom::Vel08FA.at, 2.00, "velocity table 0x08FA");
+  velocity(m, rom::Vel2E3E.at, 1.75, "velocity table 0x2E3E");
+  velocity(m, rom::Vel59D7.at, 1.25, "velocity table 0x59D7");
+  velocity(m, rom::Vel5C00.at, 1.00, "velocity table 0x5C00");
+  velocity(m, rom::Vel5E00.at, 1.50, "velocity table 0x5E00");
   aim(m);
   joystick(m);
   shotStarts(m);
   paths(m);
   formations(m);
   starts(m);
-  m.put(0x2C1D, {2, 2, 3, 3, 4}, "plane turn rates");
+  m.put(rom::TurnRate.at, {2, 2, 3, 3, 4}, "plane turn rates");
 }
 
 }  // namespace romgen

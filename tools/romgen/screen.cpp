@@ -47,11 +47,11 @@ bool ray(u16 x, u16 y, std::set<u16>& cells) {
 }
 
 void wipe(Image& m) {
-  m.word(0x32F5, kTargetX, "wipe target X");
-  m.word(0x0B45, kTargetY, "wipe target Y");
-  m.word(0x14B2, kTargetAddr, "wipe target cell");
-  m.word(0x0D45, 0x1000, "wipe start X (line 16)");  // shares 0x0D46 = 0x10 with the shot stride
-  m.word(0x280C, kStartY, "wipe start Y");
+  m.word(rom::WipeTargetX.at, kTargetX, "wipe target X");
+  m.word(rom::WipeTargetY.at, kTargetY, "wipe target Y");
+  m.word(rom::WipeTarget.at, kTargetAddr, "wipe target cell");
+  m.word(rom::WipeStartX.at, 0x1000, "wipe start X (line 16)");  // shares 0x0D46 = 0x10 with the shot stride
+  m.word(rom::WipeStartY.at, kStartY, "wipe start Y");
   // Rays from the field's border, clockwise from the start point, so the
   // wipe sweeps round like a radar; then rays from any cell still missed.
   std::vector<std::pair<u8, u8>> starts;  // (line, cell)
@@ -73,7 +73,7 @@ void wipe(Image& m) {
       ray(static_cast<u16>(l << 8), static_cast<u16>(c << 8), cells);
     }
   }
-  u16 at = 0x0292;
+  u16 at = rom::WipeRays.at + 2;
   for (auto [l, c] : starts) {
     m.put(at, {l, c}, "wipe rays");  // lines 2-29: never the end marker 0
     at = static_cast<u16>(at + 2);
@@ -85,7 +85,7 @@ void beam(Image& m) {
   // Thirteen steps outwards: the hub middle grows every step (tiles 0-13),
   // the hub sides every second step of the first ten (14-19), and arm cell
   // j from step j on, for at most eleven steps (20-31). Only 0 and 1.
-  u16 at = 0x56F1;
+  u16 at = rom::BeamProfile.at;
   for (int r = 0; r < 13; ++r) {
     std::vector<u8> rec(15, 0);
     rec[0] = (r % 2 == 0 && r < 10) ? 1 : 0;
@@ -100,13 +100,13 @@ void beam(Image& m) {
 void explosion(Image& m) {
   const ExplosionArt art = explosionArt();
   for (int k = 0; k < 5; ++k) {
-    m.put(static_cast<u16>(0x1F76 + 30 * k), art.codes[static_cast<std::size_t>(k)], "explosion pictures");
+    m.put(static_cast<u16>(rom::Picture0.at + 30 * k), art.codes[static_cast<std::size_t>(k)], "explosion pictures");
   }
 }
 
 void shots(Image& m) {
   const ShotArt art = shotArt();
-  m.put(0x53D4, art.table, "shot patterns");
+  m.put(rom::ShotPatterns.at, art.table, "shot patterns");
 }
 
 // Steering scripts: bits 0-5 a duration in frames, bits 6-7 the turn
@@ -122,7 +122,9 @@ void shots(Image& m) {
 // the eras that follow power-on getting 11-13.
 void demoScripts(Image& m) {
   const struct { u16 at; int len; unsigned seed; } scripts[3] = {
-      {0x218C, 197, 914u}, {0x2251, 169, 3838u}, {0x22FA, 320, 2696u}};
+      {rom::DemoScript0.at, rom::DemoScript0.size, 914u},
+      {rom::DemoScript1.at, rom::DemoScript1.size, 3838u},
+      {rom::DemoScript2.at, rom::DemoScript2.size, 2696u}};
   for (const auto& s : scripts) {
     unsigned x = s.seed;
     auto next = [&x](int n) {

@@ -118,21 +118,21 @@ std::array<int, 256> spriteAttrs(const Board& bd) {
   auto give = [&](int code, int a) {
     if (at[static_cast<std::size_t>(code & 0xFF)] < 0) at[static_cast<std::size_t>(code & 0xFF)] = a;
   };
-  for (int i = 0; i < 32; ++i) give(bd.b(0x20CE + i), bd.b(0x20EE + i));
+  for (int i = 0; i < 32; ++i) give(bd.b(rom::PlaneCodes.at + i), bd.b(rom::PlaneAttrs.at + i));
   for (int i = 0; i < 16; ++i) {
     for (int f : {0, 8}) {
-      give(bd.b(0x2A77 + i) + f, bd.b(0x2A87 + i));
-      give(bd.b(0x2A77 + i) + 16 + f, bd.b(0x2A87 + i) + 53);
+      give(bd.b(rom::Codes01.at + i) + f, bd.b(rom::Attrs01.at + i));
+      give(bd.b(rom::Codes01.at + i) + 16 + f, bd.b(rom::Attrs01.at + i) + 53);
     }
-    give(bd.b(0x2B18 + i), bd.b(0x2B28 + i));
-    give(bd.b(0x3FCA + i), bd.b(0x3FDA + i));
+    give(bd.b(rom::Codes3.at + i), bd.b(rom::Attrs3.at + i));
+    give(bd.b(rom::WeaponCodes.at + i), bd.b(rom::WeaponAttrs.at + i));
   }
   for (int i = 0; i < 32; ++i)
-    for (int f : {0, 8}) give(bd.b(0x2ABC + 2 * i) + f, bd.b(0x2ABD + 2 * i));
+    for (int f : {0, 8}) give(bd.b(rom::Frames2.at + 2 * i) + f, bd.b(rom::Frames2.at + 1 + 2 * i));
   for (int e = 0; e < 4; ++e)
-    for (int i = 0; i < 16; ++i) give(bd.b(0x44F1 + 16 * e + i), bd.b(0x4531 + e));
+    for (int i = 0; i < 16; ++i) give(bd.b(rom::BossCodes.at + 16 * e + i), bd.b(rom::BossAttrs.at + e));
   for (int e = 0; e < 5; ++e)
-    for (int i = 0; i < 8; ++i) give(bd.b(0x3176 + 8 * e + i), e == 4 ? 40 : 204);
+    for (int i = 0; i < 8; ++i) give(bd.b(rom::CloudCodes.at + 8 * e + i), e == 4 ? 40 : 204);
   for (int c = 4; c < 8; ++c) give(c, 0x6C);
   for (int c = 64; c < 72; ++c) give(c, 68);
   for (int c = 80; c < 88; ++c) give(c, 10);
@@ -211,11 +211,15 @@ Picture headingSheet(const Board& bd) {
     int codeAt, attrAt, stride, codeAdd, attrAdd;
   };
   const Plane planes[] = {
-      {"PLAYER", 32, 0x20CE, 0x20EE, 1, 0, 0},    {"ERA 0 A", 16, 0x2A77, 0x2A87, 1, 0, 0},
-      {"ERA 0 B", 16, 0x2A77, 0x2A87, 1, 8, 0},   {"ERA 1 A", 16, 0x2A77, 0x2A87, 1, 16, 53},
-      {"ERA 1 B", 16, 0x2A77, 0x2A87, 1, 24, 53}, {"ERA 2 A", 32, 0x2ABC, 0x2ABD, 2, 0, 0},
-      {"ERA 2 B", 32, 0x2ABC, 0x2ABD, 2, 8, 0},   {"ERA 3", 16, 0x2B18, 0x2B28, 1, 0, 0},
-      {"MISSILE", 16, 0x3FCA, 0x3FDA, 1, 0, 0},
+      {"PLAYER", 32, rom::PlaneCodes.at, rom::PlaneAttrs.at, 1, 0, 0},
+      {"ERA 0 A", 16, rom::Codes01.at, rom::Attrs01.at, 1, 0, 0},
+      {"ERA 0 B", 16, rom::Codes01.at, rom::Attrs01.at, 1, 8, 0},
+      {"ERA 1 A", 16, rom::Codes01.at, rom::Attrs01.at, 1, 16, 53},
+      {"ERA 1 B", 16, rom::Codes01.at, rom::Attrs01.at, 1, 24, 53},
+      {"ERA 2 A", 32, rom::Frames2.at, rom::Frames2.at + 1, 2, 0, 0},
+      {"ERA 2 B", 32, rom::Frames2.at, rom::Frames2.at + 1, 2, 8, 0},
+      {"ERA 3", 16, rom::Codes3.at, rom::Attrs3.at, 1, 0, 0},
+      {"MISSILE", 16, rom::WeaponCodes.at, rom::WeaponAttrs.at, 1, 0, 0},
   };
   constexpr int kW = 68, kH = 80;
   const int n = static_cast<int>(sizeof planes / sizeof planes[0]);
@@ -241,7 +245,7 @@ Picture headingSheet(const Board& bd) {
 Picture eraScreen(const Board& bd, int e) {
   constexpr int kScale = 2;
   std::array<u8, 1024> video{}, colour{};
-  const int era = bd.b(0x0F8E + 2 * e);
+  const int era = bd.b(rom::EraLooks.at + 1 + 2 * e);
   for (int i = 0; i < 1024; ++i) {
     const int x = 29 - (i >> 5), y = i & 31;
     const bool field = y >= 4 && y <= 30;
@@ -251,7 +255,7 @@ Picture eraScreen(const Board& bd, int e) {
   }
   // Texts straight from their records: labels, and the era's name.
   auto put = [&](int n) {
-    int at = bd.b(0x0C50 + 2 * n) | bd.b(0x0C51 + 2 * n) << 8;
+    int at = bd.b(rom::TextPointers.at + 2 * n) | bd.b(rom::TextPointers.at + 1 + 2 * n) << 8;
     int v = (bd.b(at) | bd.b(at + 1) << 8) - 0xA400;
     const int c = bd.b(at + 2);
     for (at += 3; bd.b(at) != 0xB9 && v >= 0 && v < 1024; ++at, v -= 32) {
@@ -264,7 +268,7 @@ Picture eraScreen(const Board& bd, int e) {
   {
     const int sy = 96 + 7, sx = 150 + 7;
     const int cell = 32 * (sy / 8) + sx / 8;
-    const int pat = 0x53D4 + 64 * (sy % 8) + 8 * (sx % 8);
+    const int pat = rom::ShotPatterns.at + 64 * (sy % 8) + 8 * (sx % 8);
     const int cells[4] = {cell, cell + 1, cell + 32, cell + 33};
     for (int k = 0; k < 4; ++k) {
       const int t = bd.b(pat + 2 * k), off = bd.b(pat + 2 * k + 1);
@@ -280,18 +284,18 @@ Picture eraScreen(const Board& bd, int e) {
   };
   std::vector<Spr> sp;  // front to back
   const int h = 4;      // the player's heading index (about 45 degrees)
-  sp.push_back({132, 120, bd.b(0x20CE + h), bd.b(0x20EE + h)});
+  sp.push_back({132, 120, bd.b(rom::PlaneCodes.at + h), bd.b(rom::PlaneAttrs.at + h)});
   // Clouds: the first group in front, the rest behind everything.
   // Clouds: placed as the stage places them, companions following their
   // leads as every frame moves them (the third of a fast group in eras 1-3
   // sits 16 right and 16 up of the second).
   std::vector<Spr> clouds;
   for (int i = 0; i < 8; ++i) {
-    const int code = bd.b(0x3176 + 8 * e + i), a = e == 4 ? 40 : 204;
+    const int code = bd.b(rom::CloudCodes.at + 8 * e + i), a = e == 4 ? 40 : 204;
     if (e == 4) {
-      clouds.push_back({bd.b(0x315F + 2 * i), bd.b(0x315E + 2 * i), code, a});
+      clouds.push_back({bd.b(rom::NightPoints.at + 1 + 2 * i), bd.b(rom::NightPoints.at + 2 * i), code, a});
     } else {
-      clouds.push_back({bd.b(0x316F + 2 * (i / 2)), bd.b(0x316E + 2 * (i / 2)) + 16 * (i % 2), code, a});
+      clouds.push_back({bd.b(rom::CloudPoints.at + 1 + 2 * (i / 2)), bd.b(rom::CloudPoints.at + 2 * (i / 2)) + 16 * (i % 2), code, a});
     }
   }
   // Sprites that follow the one before them: 1 at (X, Y + 16), 2 far.
@@ -316,10 +320,10 @@ Picture eraScreen(const Board& bd, int e) {
     int code = 0, a = 0;
     const int d = heads[k];
     switch (e) {
-      case 0: code = bd.b(0x2A77 + d); a = bd.b(0x2A87 + d); break;
-      case 1: code = bd.b(0x2A77 + d) + 16; a = bd.b(0x2A87 + d) + 53; break;
-      case 2: code = bd.b(0x2ABC + 4 * d); a = bd.b(0x2ABD + 4 * d); break;
-      case 3: code = bd.b(0x2B18 + d); a = bd.b(0x2B28 + d); break;
+      case 0: code = bd.b(rom::Codes01.at + d); a = bd.b(rom::Attrs01.at + d); break;
+      case 1: code = bd.b(rom::Codes01.at + d) + 16; a = bd.b(rom::Attrs01.at + d) + 53; break;
+      case 2: code = bd.b(rom::Frames2.at + 4 * d); a = bd.b(rom::Frames2.at + 1 + 4 * d); break;
+      case 3: code = bd.b(rom::Codes3.at + d); a = bd.b(rom::Attrs3.at + d); break;
       default: code = 216 + k; a = 97; break;
     }
     sp.push_back({spots[k][0], spots[k][1], code & 0xFF, a & 0xFF});
@@ -331,7 +335,7 @@ Picture eraScreen(const Board& bd, int e) {
     sp.push_back({40, 200, 213, 112});
     sp.push_back({40, 216, 212, 112});
   } else {
-    const int d = bd.b(0x44F1 + 16 * e), t = bd.b(0x44F2 + 16 * e), f = bd.b(0x4531 + e) - 128;
+    const int d = bd.b(rom::BossCodes.at + 16 * e), t = bd.b(rom::BossCodes.at + 1 + 16 * e), f = bd.b(rom::BossAttrs.at + e) - 128;
     sp.push_back({40, 200, d, f});
     sp.push_back({40, 216, t, f});
   }
