@@ -127,7 +127,8 @@ TEST(HeadlessOptions, OutputsMayNotNameTheInputsEachOtherOrAFolder) {
 
 // The files of --config-dir are the program's own: no output replaces one.
 TEST(HeadlessOptions, OutputsMayNotNameASettingsFile) {
-  const std::string d = testing::tempDir("cfgout");
+  const testing::TempDir dTmp("cfgout");
+  const std::string d = dTmp.path();
   const std::string zip = d + "/ravlin.zip";
   testing::RomFixture().writeZip(zip);
   const std::string cfg = d + "/cfg";
@@ -165,7 +166,8 @@ TEST(HeadlessOptions, OutputsMayNotNameASettingsFile) {
 TEST(WindowProgram, RecordMayNotReplaceTheROMSetOrASettingsFile) {
   const std::string vantor = std::string(VANTOR_BINARY_DIR) + "/vantor";
   ASSERT_EQ(::access(vantor.c_str(), X_OK), 0) << "the window program is a product of the default build";
-  const std::string d = testing::tempDir("winrec");
+  const testing::TempDir dTmp("winrec");
+  const std::string d = dTmp.path();
   const std::string zip = d + "/ravlin.zip";
   testing::RomFixture().writeZip(zip);
   const std::string stats = d + "/xdg/vantor/stats.json";

@@ -71,7 +71,8 @@ TEST(BoundedRead, RefusesWhatIsNotASmallRegularFile) {
 }
 
 TEST(FileReader, ReadsARegularFileInPiecesAndRefusesTheRest) {
-  const std::string dir = testing::tempDir("reader");
+  const testing::TempDir dirTmp("reader");
+  const std::string dir = dirTmp.path();
   ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
   put(dir + "/f", "abcdefghij");
   fs::create_directory(dir + "/folder");
@@ -101,7 +102,8 @@ TEST(FileReader, ReadsARegularFileInPiecesAndRefusesTheRest) {
 }
 
 TEST(AppendFile, CreatesExclusivelyOrReplacesOnlyARegularFile) {
-  const std::string dir = testing::tempDir("append");
+  const testing::TempDir dirTmp("append");
+  const std::string dir = dirTmp.path();
   ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
   put(dir + "/old", "old text");
   const unsigned char a[] = {'1', '2'}, b[] = {'3'};

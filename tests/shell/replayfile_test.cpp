@@ -67,7 +67,8 @@ TEST(ReplayFile, VersionOneRecordingsStillPlayBitForBit) {
       {"play-unclosed.replay", "replay: 1200 frames, player 1 1150, player 2 0, high score 10000",
        "d501724734ad9e589772c35f7791637e4ba04ab2205de92cea2a35182d42c4cc"},
   };
-  const std::string dir = testing::tempDir("v1");
+  const testing::TempDir dirTmp("v1");
+  const std::string dir = dirTmp.path();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     Outputs o;
@@ -98,7 +99,8 @@ TEST(ReplayFile, HostileRecordingsPlayTheirWholeChunksAndStopAtTheDamage) {
       {"long-program-name.replay", "bad header (program name too long)", -1},
       {"bad-program-name.replay", "bad header (program name)", -1},
   };
-  const std::string dir = testing::tempDir("hostilerp");
+  const testing::TempDir dirTmp("hostilerp");
+  const std::string dir = dirTmp.path();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const std::string file = kFixtures + "hostile/" + c.file;
@@ -154,7 +156,8 @@ TEST(ReplayFile, ReaderHoldsOneChunkAndTellsHowTheFileEnds) {
 }
 
 TEST(ReplayFile, VersionTwoNamesItsProgramAndMarks) {
-  const std::string dir = testing::tempDir("v2");
+  const testing::TempDir dirTmp("v2");
+  const std::string dir = dirTmp.path();
   Outputs a;
   ASSERT_EQ(recordRun(dir, 700, play, a), "");
   std::string file;
@@ -179,7 +182,8 @@ TEST(ReplayFile, VersionTwoNamesItsProgramAndMarks) {
 }
 
 TEST(ReplayFile, AFailedWriteIsReported) {
-  const std::string dir = testing::tempDir("fullrec");
+  const testing::TempDir dirTmp("fullrec");
+  const std::string dir = dirTmp.path();
   const std::string keys = dir + "/keys.txt";
   platform::WriteFileAtomic(keys, script(3000, play));
   {
@@ -214,7 +218,8 @@ TEST(ReplayFile, AFailedWriteIsReported) {
 }
 
 TEST(ReplayFile, RecordingsNeverTakeATakenName) {
-  const std::string dir = testing::tempDir("names");
+  const testing::TempDir dirTmp("names");
+  const std::string dir = dirTmp.path();
   // What another program made in the same second: every name of this
   // second is taken but one.
   Shell s(dir + "/cfg");
@@ -247,7 +252,8 @@ TEST(ReplayFile, RecordingsNeverTakeATakenName) {
 // Held past the oldest kept state: the recording and its replay end on the
 // same machine.
 TEST(ReplayFile, ALongRewindReplaysToWhereItLanded) {
-  const std::string dir = testing::tempDir("longrewind");
+  const testing::TempDir dirTmp("longrewind");
+  const std::string dir = dirTmp.path();
   const auto keys = [](int f) {
     if (f >= 2000 && f < 2000 + 80 * 60) return std::string("Backspace");  // longer than the history
     return play(f % 1500);

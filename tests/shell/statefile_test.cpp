@@ -22,16 +22,6 @@ namespace fs = std::filesystem;
 const std::string kStates = VANTOR_SOURCE_DIR "/tests/shell/states/";
 const std::string kStatesSet = kStates + "ravlin.zip";
 
-// A temporary folder that goes with the test, passed or failed.
-struct TempDir {
-  std::string path;
-  explicit TempDir(const char* tag) : path(testing::tempDir(tag)) {}
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
 std::string hex(std::span<const std::uint8_t> bytes) {
   assets::Sha256 h;
   h.Add(bytes);
@@ -116,14 +106,14 @@ TEST(StateFile, KeptFilesDecodeToTheirMachineAndEncodeByteForByte) {
 TEST(StateFile, KeptFilesLoadAndPlayOnAsTheirRunDid) {
   for (const Kept& k : kKept) {
     SCOPED_TRACE(k.name);
-    TempDir dir("statefile");
+    const testing::TempDir dir("statefile");
     const std::string file = readAll(kStates + k.name + ".state");
-    const std::string cfg = dir.path + "/cfg";
+    const std::string cfg = dir.path() + "/cfg";
     platform::MakeDirs(cfg + "/states");
     platform::WriteFileAtomic(cfg + "/states/" + assets::DigestHex(digestOf(file), 16) + ".state", file);
     // F9 at the start of tick 0 makes tick 0 repeat the saved tick.
     Outputs o;
-    ASSERT_EQ(runIn(dir.path, {kStatesSet, "--frames=120", "--config-dir=" + cfg}, script(120, [&](int f) {
+    ASSERT_EQ(runIn(dir.path(), {kStatesSet, "--frames=120", "--config-dir=" + cfg}, script(120, [&](int f) {
                       const std::string g = k.keys(k.tick + f);
                       return f > 0 ? g : g == "-" ? std::string("F9") : "F9," + g;
                     }),
@@ -163,9 +153,9 @@ TEST(QuickState, ImpossibleFileIsRefusedKeptAsBadAndTheMachineGoesOn) {
   using platform::Key;
   for (const Hostile& h : kHostile) {
     SCOPED_TRACE(h.name);
-    TempDir dir("badstate");
+    const testing::TempDir dir("badstate");
     const std::string file = readAll(kStates + h.name + ".state");
-    const std::string cfg = dir.path + "/cfg";
+    const std::string cfg = dir.path() + "/cfg";
     const std::string path = cfg + "/states/" + assets::DigestHex(digestOf(file), 16) + ".state";
     platform::MakeDirs(cfg + "/states");
     platform::WriteFileAtomic(path, file);
