@@ -71,8 +71,8 @@ struct Playing {
     struct stat st {};
     if (::stat(kRomSet, &st) != 0) return false;
     app::StartOptions o;
-    o.args = {kRomSet};
-    if (classic) o.args.push_back("-classic");
+    o.romset = kRomSet;
+    o.classic = classic;
     o.userConfig = false;
     o.dsw1 = 0x48;  // 255 lives
     a = std::make_unique<app::App>(host);
@@ -193,7 +193,7 @@ void BM_AppStartUpToFirstFrame(benchmark::State& st) {
     ph::Host host;
     auto a = std::make_unique<app::App>(host);
     app::StartOptions o;
-    o.args = {kRomSet};
+    o.romset = kRomSet;
     o.userConfig = false;
     if (!a->Start(o).empty()) {
       st.SkipWithError("start-up failed");

@@ -18,7 +18,9 @@
 #include "app/newcomer.h"
 #include "app/hiscores.h"
 #include "app/options.h"
+#include "app/input/inputmap.h"
 #include "app/padlogic.h"
+#include "app/present/notices.h"
 #include "app/replayfile.h"
 #include "app/rewind.h"
 #include "app/snapshot.h"
@@ -51,7 +53,11 @@ constexpr int kNoticeFrames = 150;
 
 // How the program is started.
 struct StartOptions {
-  std::vector<std::string> args;  // command-line arguments after the program name
+  // The command line as its program parsed it, once: the ROM set it names
+  // (an empty name too, which then names none), else the usual places are
+  // searched; and -classic.
+  std::optional<std::string> romset;
+  bool classic = false;
   // Configuration folder: the user's ("<config dir>/vantor") unless
   // overridden; an overriding empty folder means no settings files.
   bool userConfig = true;
@@ -139,11 +145,7 @@ class App final : public platform::GameObject {
   // ---- Fields (all touched on the loop thread only) ----
   Controls controls;  // the mapping in use
   Newcomer newcomer;  // the coin and start hint until the first credit
-  // This tick's inputs: the program's actions from the keyboard and the
-  // pads together; the game inputs (Coin to Fire) from the keyboard only,
-  // the pads reach the ports through padTracker's own rules.
-  ActionFrame acts;
-  padTracker pad;
+  InputMap input;  // this tick's actions and arcade ports (input/inputmap.h)
   ControlsScreen ctl;
   int runAhead = 0;                    // frames shown ahead, 0-4
   std::unique_ptr<game::Game> ahead;   // the copy run ahead (no events, no sound)
@@ -154,7 +156,6 @@ class App final : public platform::GameObject {
   platform::Image turnedIm;
   std::array<bool, platform::kPadButtons> ctlButtons{};  // pad buttons held last tick
   bool ctlHeldPad = false;  // A or B still held from the controls screen
-  int coinFrames = 0;
   std::unique_ptr<game::Game> g;
   std::unique_ptr<video::Renderer> r;
   std::vector<std::uint8_t> rgba;  // 224 x 256 arcade picture
@@ -173,6 +174,7 @@ class App final : public platform::GameObject {
   int trFrames = 0;  // ticks since the last statistics save, up to 600
   int notice = 0;
   std::string noticeMsg;
+  NoticeQueue waiting;  // notices after noticeMsg
   std::unique_ptr<assets::ROMs> roms;
   std::unique_ptr<dipui::Screen> dip;
   bool hoverBtn = false;
@@ -216,8 +218,6 @@ class App final : public platform::GameObject {
   std::unique_ptr<dipui::Screen> newDIPScreen();
   void openDips(bool selectFirst);
   bool justPressed(platform::Key k) const;
-  // Fills acts and pad.last for this tick.
-  void readActions();
   void openControls();
   void updateControls(const padState& s);
   // Writes the mapping into options.json.
@@ -225,6 +225,12 @@ class App final : public platform::GameObject {
   void dipOpenInput(const padState& s);
   void updateDips(const padState& s);
   void toggleLayout();
+  // What a tick is, after the time control's start of it (Update).
+  enum class TickKind { End, Screen, Replay, Play };
+  TickKind tickKind();
+  // Layout, panels, full screen and the debug overlay: in play and in a
+  // replay alike.
+  void viewActions();
   void soundHandOff();
   void bindEvents();
   // The notice while one runs, else `hint` (may be empty), at (x, y).
@@ -239,7 +245,10 @@ class App final : public platform::GameObject {
   void setVolume(int volume, bool muted);
   // The machine runs with every input released (a settings screen is open).
   platform::Result idleFrame();
-  void say(const std::string& msg);    // the notice line
+  void say(const std::string& msg);    // the notice line, at once
+  // A notice about a file or folder: after the one showing and those
+  // waiting, each for its full time.
+  void note(const std::string& msg);
   static void tell(const std::string& line);  // a line on stderr
   void openSettings(const StartOptions& o);
   void loaded(const platform::SettingsLoad& r, bool& mayReplace);

@@ -24,6 +24,7 @@ constexpr int kScreenNoticeX = 4, kScreenNoticeY = 207;     // DIP and CONTROLS 
 
 void App::drawNotice(std::span<std::uint8_t> img, int w, int h, int x, int y, std::string_view hint) {
   std::string_view msg = hint;
+  if (notice == 0 && waiting.pop(noticeMsg)) notice = kNoticeFrames;
   if (notice > 0) {
     --notice;
     msg = noticeMsg;

@@ -51,7 +51,7 @@ void App::booted(bool reset) {
     return got = ParseHiScores(text, h);
   });
   hiWritable_ = r.mayReplace();
-  if (!r.notice.empty()) say(r.notice);
+  if (!r.notice.empty()) note(r.notice);
   if (!got) return;
   pokeRAM(kHiTable, h.table);
   pokeRAM(kHiScore, h.high);

@@ -7,7 +7,7 @@
 namespace vantor::app {
 
 void App::pauseInput() {
-  if (acts(Action::Pause) && !ctl.Open) paused = !paused;  // the CONTROLS screen may be binding it
+  if (input(Action::Pause) && !ctl.Open) paused = !paused;  // the CONTROLS screen may be binding it
   focusHeld = options.pauseOnFocusLoss && !host_.HasFocus();
 }
 

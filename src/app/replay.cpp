@@ -102,14 +102,11 @@ void App::applyActions(const ReplayTick& t) {
 }
 
 Result App::replayTick() {
-  const padState& s = pad.last;
+  const padState& s = input.pad();
   // The view works; the game's inputs, the DIP screen and the machine
   // reset do not.
-  if (acts(Action::Quit) || s.quit) return Result::Done();
-  if (acts(Action::Layout)) toggleLayout();
-  if (acts(Action::Panels)) togglePlus();
-  if (acts(Action::FullScreen)) host_.SetFullscreen(!host_.IsFullscreen());
-  if (acts(Action::Debug)) debug = !debug;
+  if (input(Action::Quit) || s.quit) return Result::Done();
+  viewActions();
   if (!hold_) {
     if (replayAt >= replay->ticks.size()) {
       if (replayEnds_) return Result::Done();

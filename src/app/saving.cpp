@@ -29,8 +29,19 @@ std::string reasonOf(const std::string& err) {
 }  // namespace
 
 void App::say(const std::string& msg) {
+  if (waiting.showing && notice > 0) waiting.putBack(noticeMsg);
+  waiting.showing = false;
   noticeMsg = msg;
   notice = kNoticeFrames;
+}
+
+void App::note(const std::string& msg) {
+  if (notice == 0 && waiting.empty()) {
+    say(msg);
+    waiting.showing = true;
+  } else {
+    waiting.push(msg);
+  }
 }
 
 void App::tell(const std::string& line) {
@@ -41,10 +52,14 @@ void App::tell(const std::string& line) {
 void App::openSettings(const StartOptions& o) {
   writer = std::make_unique<platform::Writer>(o.backgroundWrites);
   if (configFolder.empty()) return;
-  if (auto e = platform::FolderProblem(configFolder); !e.empty()) {
+  // A folder that is missing is made now, so that one that cannot be made
+  // (a read-only place, /proc) is said at once rather than at each save.
+  std::string e = platform::FolderProblem(configFolder);
+  if (e.empty() && !platform::IsFolder(configFolder)) e = platform::MakeDirs(configFolder);
+  if (!e.empty()) {
     noSave = e;
     tell("settings will not be saved: " + e);
-    say("SETTINGS WILL NOT BE SAVED");
+    note("SETTINGS WILL NOT BE SAVED");
   }
 }
 
@@ -52,7 +67,7 @@ void App::loaded(const platform::SettingsLoad& r, bool& mayReplace) {
   mayReplace = r.mayReplace();
   if (r.notice.empty()) return;
   tell(r.notice);
-  say(r.notice);
+  note(r.notice);
 }
 
 void App::postSave(const std::string& name, std::function<std::string()> work,
@@ -88,7 +103,7 @@ void App::saveStats() {
         statsSaving = false;
         if (!found->empty()) {
           tell(*found);
-          say(*found);
+          note(*found);
         }
         if (err.empty()) tr->FinishSave(*req, *written);
         else tr->Dirty = true;

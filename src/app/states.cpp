@@ -36,10 +36,10 @@ void App::beginTick() {
   // The settings screens take every key for themselves.
   if (dip->Open || ctl.Open || replaying) return;
   // A paused machine can be saved, loaded and recorded; it cannot rewind.
-  if (acts(Action::Record)) toggleRecording();
-  if (acts(Action::SaveState)) saveQuick();
-  if (acts(Action::LoadState)) loadQuick();
-  if (!hold_ && acts.isHeld(Action::Rewind)) {
+  if (input(Action::Record)) toggleRecording();
+  if (input(Action::SaveState)) saveQuick();
+  if (input(Action::LoadState)) loadQuick();
+  if (!hold_ && input.isHeld(Action::Rewind)) {
     rewindStep();
     hold_ = true;
   }

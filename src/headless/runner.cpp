@@ -51,7 +51,8 @@ std::string Run(const Options& o) {
   ph::Host host;
   auto a = std::make_unique<app::App>(host);
   app::StartOptions so;
-  so.args = o.args;
+  so.romset = o.romset;
+  so.classic = o.classic;
   so.userConfig = false;  // no configuration folder unless one is given
   so.configDir = o.configDir;
   if (o.runAhead >= 0) so.runAhead = o.runAhead;

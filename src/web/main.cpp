@@ -191,9 +191,10 @@ int main() {
   const bool visit = regularFile(kVisitROM);
   const bool stored = !visit && regularFile(kStoredROM);
   vantor::app::StartOptions o;
-  if (visit) o.args.push_back(kVisitROM);
-  if (stored) o.args.push_back(kStoredROM);
-  if (pageFlag("classic")) o.args.push_back("-classic");
+  // The set dropped for this visit comes before the kept one.
+  if (visit) o.romset = kVisitROM;
+  else if (stored) o.romset = kStoredROM;
+  o.classic = pageFlag("classic");
   o.userConfig = false;
   o.configDir = kConfigDir;
   p->app = std::make_unique<vantor::app::App>(p->host);

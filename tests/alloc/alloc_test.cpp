@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/cmdline.h"
 #include "platform/headless/host.h"
 #include "sound/wav.h"
 #include "support/romfixture.h"
@@ -92,7 +93,11 @@ struct Running {
 
   std::string start(std::vector<std::string> args, std::optional<std::uint8_t> dsw1 = std::nullopt) {
     StartOptions o;
-    o.args = std::move(args);
+    // The window program's own parse of its command line.
+    CommandLine cl;
+    if (auto e = ParseCommandLine(args, cl); !e.empty()) return e;
+    o.romset = cl.romset;
+    o.classic = cl.classic;
     o.dsw1 = dsw1;
     o.userConfig = false;  // no settings files
     a = std::make_unique<App>(host);

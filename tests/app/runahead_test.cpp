@@ -38,13 +38,14 @@ std::vector<Key> keysAt(int t) {
 TEST(RunAhead, ShowsTheFrameNLaterAndLeavesEverythingElseAlone) {
   const std::string set = std::string(VANTOR_BINARY_DIR) + "/romset/ravlin.zip";
   struct stat st {};
-  if (::stat(set.c_str(), &st) != 0) GTEST_SKIP() << "the open ROM set is not built";
+  ASSERT_EQ(::stat(set.c_str(), &st), 0) << "the open ROM set is a product of the default build: " << set;
   for (int n : {1, 2, 4}) {
     Rig plain, ahead;
     Counted ep, ea;
     for (Rig* r : {&plain, &ahead}) {
       StartOptions o;
-      o.args = {set, "-classic"};
+      o.romset = set;
+      o.classic = true;
       o.userConfig = false;
       o.configDir = r->cfg;
       if (r == &ahead) o.runAhead = n;
@@ -129,7 +130,7 @@ TEST(RunAhead, CommandLinesAndOptionsSetIt) {
     EXPECT_NE(headless::ParseOptions({"set.zip", "--frames=1", bad}, ho), "") << bad;
   }
   StartOptions o;
-  o.args = {overridden.dir + "/set"};
+  o.romset = overridden.dir + "/set";
   o.userConfig = false;
   o.configDir = overridden.cfg;
   o.runAhead = 0;

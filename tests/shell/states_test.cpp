@@ -56,7 +56,7 @@ TEST(Pause, WindowWithoutFocusHoldsUnlessSwitchedOff) {
     platform::headless::Host host;
     app::App a(host);
     app::StartOptions o;
-    o.args = {kOpenSet};
+    o.romset = kOpenSet;
     o.userConfig = false;
     o.configDir = dir;
     ASSERT_EQ(a.Start(o), "");
@@ -274,7 +274,7 @@ TEST(Rewind, KeepsAMinuteOfPlayInItsArena) {
   platform::headless::Host host;
   app::App a(host);
   app::StartOptions o;
-  o.args = {kOpenSet};
+  o.romset = kOpenSet;
   o.userConfig = false;
   ASSERT_EQ(a.Start(o), "");
   app::Snapshot s;
