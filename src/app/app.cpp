@@ -202,7 +202,7 @@ Result App::Update() {
   g->In2 = p.in1;
   in1 = p.in1;
   const Result res = endTick(true);
-  if (res.code == Result::Continue) runAheadFrames(lastRan_, wasShown);
+  if (res.code == Result::Continue) runAheadFrames(time.lastRan(), wasShown);
   return res;
 }
 

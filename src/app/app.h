@@ -23,6 +23,7 @@
 #include "app/present/notices.h"
 #include "app/replayfile.h"
 #include "app/rewind.h"
+#include "app/time/timecontrol.h"
 #include "app/snapshot.h"
 #include "assets/sha256.h"
 #include "assets/roms.h"
@@ -191,9 +192,7 @@ class App final : public platform::GameObject {
 
   // ---- What this program adds to the arcade (pause.cpp, states.cpp,
   // replay.cpp, keep.cpp) ----
-  bool paused = false;      // by the Pause action
-  bool focusHeld = false;   // the window lost the input focus
-  bool rewinding = false;   // this tick went one frame back
+  TimeControl time;  // pause, focus hold, rewind (time/timecontrol.h)
   bool replaying = false;   // the inputs come from a recording
   bool replayEnded = false;
   std::size_t replayAt = 0;  // ticks of the recording played
@@ -264,7 +263,6 @@ class App final : public platform::GameObject {
   // read into the ports, endTick runs the frame unless the tick holds.
   void beginTick();
   platform::Result endTick(bool inGame);
-  void pauseInput();
   void saveQuick();
   void loadQuick();
   void rewindStep();
@@ -280,9 +278,8 @@ class App final : public platform::GameObject {
   std::string hiScoresFile() const;
   std::string stateFile() const;
   bool hiWritable_ = true;  // false while a damaged file could not be moved aside
-  bool hold_ = false;     // no frame this tick
   bool replayEnds_ = false;
-  bool lastRan_ = false;  // the previous tick ran a frame
+  TickPlan plan_;  // this tick's, from time.plan; a replay may hold it
   platform::Host& host_;
   std::unique_ptr<PcmReader> reader_;
   game::EventFn tap_ = nullptr;

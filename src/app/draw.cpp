@@ -30,8 +30,8 @@ void App::drawNotice(std::span<std::uint8_t> img, int w, int h, int x, int y, st
     msg = noticeMsg;
   }
   // While the shell holds the machine its state shows instead.
-  if (paused || focusHeld) msg = "PAUSED";
-  else if (rewinding) msg = "REWIND";
+  if (time.holding()) msg = "PAUSED";
+  else if (time.rewinding()) msg = "REWIND";
   if (msg.empty()) return;
   const video::Image im(img, w, h);
   stats::DrawText(im, x + 1, y + 1, msg, 0, 0, 0, 255, 1);

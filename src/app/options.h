@@ -47,8 +47,8 @@ struct OptionField {
   std::string_view name;  // as written to the file
   OptionSlot slot;
   double lo = 0, hi = 0;  // numbers only
-  std::string_view what;  // what it does, for the documentation
-  std::string_view range;  // the values it takes, when not lo-hi or a flag
+  std::string_view what = {};   // what it does, for the documentation
+  std::string_view range = {};  // the values it takes, when not lo-hi or a flag
 };
 
 // Every option, once: the file, the README's table (OptionsTable) and the

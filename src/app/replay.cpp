@@ -107,12 +107,12 @@ Result App::replayTick() {
   // reset do not.
   if (input(Action::Quit) || s.quit) return Result::Done();
   viewActions();
-  if (!hold_) {
+  if (!plan_.hold) {
     if (replayAt >= replay->ticks.size()) {
       if (replayEnds_) return Result::Done();
       if (!replayEnded) say("REPLAY ENDED");
       replayEnded = true;
-      hold_ = true;
+      plan_.hold = true;
     } else {
       const ReplayTick& t = replay->ticks[replayAt++];
       applyActions(t);
@@ -122,7 +122,7 @@ Result App::replayTick() {
       g->Dsw0 = t.dsw0;
       g->Dsw1 = t.dsw1;
       in1 = t.in1;
-      hold_ = !t.frame;
+      plan_.hold = !t.frame;
     }
   }
   return endTick(true);

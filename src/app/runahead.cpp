@@ -13,7 +13,7 @@ void App::runAheadFrames(bool ran, bool wasShown) {
   if (!ran) {
     // Paused: the picture stays as it was; any other held tick (rewind)
     // shows the real machine.
-    aheadShown = wasShown && paused && !rewinding;
+    aheadShown = wasShown && time.paused() && !time.rewinding();
     return;
   }
   if (!ahead) {

@@ -1,7 +1,8 @@
-// The tick around the machine's frame, the quick state (SaveState /
-// LoadState) and rewind. Everything here acts at the start of a tick,
-// before that tick's frame, so a state saved at tick t and loaded at tick u
-// makes tick u repeat tick t.
+// The tick around the machine's frame: time control's plan carried out at
+// its start (the quick state, SaveState / LoadState, and rewind), the
+// frame at its end. Everything here acts at the start of a tick, before
+// that tick's frame, so a state saved at tick t and loaded at tick u makes
+// tick u repeat tick t.
 #include <algorithm>
 
 #include "app/app.h"
@@ -25,30 +26,24 @@ std::string upper(std::string s) {
 
 void App::beginTick() {
   // The rewind history gets the state every frame leaves behind.
-  if (lastRan_) {
+  if (time.lastRan()) {
     Capture(*g, synth.get(), sndIRQ, *tr, *scratch);
     history->Push(*scratch);
   }
-  lastRan_ = false;
-  rewinding = false;
-  pauseInput();
-  hold_ = paused || focusHeld;
-  // The settings screens take every key for themselves.
-  if (dip->Open || ctl.Open || replaying) return;
-  // A paused machine can be saved, loaded and recorded; it cannot rewind.
-  if (input(Action::Record)) toggleRecording();
-  if (input(Action::SaveState)) saveQuick();
-  if (input(Action::LoadState)) loadQuick();
-  if (!hold_ && input.isHeld(Action::Rewind)) {
-    rewindStep();
-    hold_ = true;
-  }
+  plan_ = time.plan(input.actions(), {.focused = host_.HasFocus(),
+                                      .pauseOnFocusLoss = options.pauseOnFocusLoss,
+                                      .keysTaken = dip->Open || ctl.Open || replaying,
+                                      .binding = ctl.Open});
+  if (plan_.record) toggleRecording();
+  if (plan_.saveState) saveQuick();
+  if (plan_.loadState) loadQuick();
+  if (plan_.rewind) rewindStep();
 }
 
 Result App::endTick(bool inGame) {
-  if (reader_) reader_->silent.store(hold_, std::memory_order_relaxed);
+  if (reader_) reader_->silent.store(plan_.hold, std::memory_order_relaxed);
   Result res = Result::Ok();
-  if (!hold_) {
+  if (!plan_.hold) {
     if (!g->Frame()) {
       res = Result::Error(g->StopMessage());
     } else {
@@ -63,11 +58,11 @@ Result App::endTick(bool inGame) {
       }
       soundHandOff();
       watchHiScores();
-      lastRan_ = true;
+      time.ran();
     }
   }
   if (recorder && recorder->IsOpen())
-    if (auto e = recorder->Tick(g->In0, g->In1, g->In2, g->Dsw0, g->Dsw1, !hold_); !e.empty())
+    if (auto e = recorder->Tick(g->In0, g->In1, g->In2, g->Dsw0, g->Dsw1, !plan_.hold); !e.empty())
       say("RECORDING STOPPED: " + upper(e));
   return res;
 }
@@ -132,7 +127,7 @@ void App::loadQuick() {
 }
 
 void App::rewindStep() {
-  rewinding = true;
+  time.rewound();
   if (history->Back(*scratch)) Restore(*scratch, *g, synth.get(), sndIRQ, *tr);
   if (recorder && recorder->IsOpen()) recorder->Action(rec::Rewound);
 }

@@ -95,7 +95,7 @@ TEST_F(ControlsUi, TheAwaitedKeyOnlyBinds) {
     EXPECT_EQ(KeysText(rig.a->controls[Action::Coin]), c.shown);
   }
   EXPECT_FALSE(rig.host.IsFullscreen());
-  EXPECT_FALSE(rig.a->paused);
+  EXPECT_FALSE(rig.a->time.paused());
   EXPECT_EQ(rig.a->quick, nullptr) << "no state was saved";
 }
 

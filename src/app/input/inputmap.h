@@ -58,6 +58,7 @@ class InputMap {
   // pressed this tick, and held.
   bool operator()(Action a) const { return acts_(a); }
   bool isHeld(Action a) const { return acts_.isHeld(a); }
+  const ActionFrame& actions() const { return acts_; }
   // The pads' view of this tick (the menus' buttons, the quit
   // combination, the buttons held).
   const padState& pad() const { return pad_.last; }
