@@ -12,17 +12,12 @@ namespace vantor::app {
 using platform::Key;
 using platform::Result;
 
-std::string App::configFile(const std::string& name) const {
-  return configFolder.empty() ? std::string() : joinPath(configFolder, name);
-}
-
 std::string App::Start(const StartOptions& o) {
-  configFolder = o.userConfig ? defaultConfigFolder() : o.configDir;
+  settings.open(o.userConfig ? defaultConfigFolder() : o.configDir, o.backgroundWrites, *this);
   tap_ = o.tap;
   tapCtx_ = o.tapCtx;
-  openSettings(o);
 
-  if (auto n = LoadOptions(configFile("options.json"), options); !n.empty()) {
+  if (auto n = LoadOptions(settings.file("options.json"), options); !n.empty()) {
     tell(n);
     note(n);
   }
@@ -56,7 +51,7 @@ std::string App::Start(const StartOptions& o) {
   g->In0 = g->In1 = g->In2 = 0xFF;
   g->Dsw0 = 0xFF;
   g->Dsw1 = 0x4B;
-  loaded(loadDips(configFile("dips.json"), g->Dsw0, g->Dsw1), dipsReplace);
+  dipsReplace = settings.loaded(loadDips(settings.file("dips.json"), g->Dsw0, g->Dsw1));
   if (o.dsw0) g->Dsw0 = *o.dsw0;
   if (o.dsw1) g->Dsw1 = *o.dsw1;
   if (replaying) {
@@ -77,8 +72,8 @@ std::string App::Start(const StartOptions& o) {
   land.assign(video::kFrameBytes, 0);
   landIm.Resize(kLandscape.w, kLandscape.h);
   platform::SettingsLoad plusFile;
-  const bool plusSetting = loadPlus(configFile("plus.txt"), &plusFile);
-  loaded(plusFile, plusReplace);
+  const bool plusSetting = loadPlus(settings.file("plus.txt"), &plusFile);
+  plusReplace = settings.loaded(plusFile);
   landscape = !classic;
   plus = !classic && plusSetting;
   for (auto& p : ph) p.assign(video::kPicBytes, 0);
@@ -90,7 +85,7 @@ std::string App::Start(const StartOptions& o) {
   tr->Rebind(g.get());
   bindEvents();
   tr->Icons = stats::EnemyIcons(*g, *r);
-  if (const std::string p = configFile("stats.json"); !p.empty()) loaded(tr->Load(p), statsReplace);
+  if (const std::string p = settings.file("stats.json"); !p.empty()) statsReplace = settings.loaded(tr->Load(p));
 
   // 15-16. Sound: the synthesizer and the audio player pulling from it.
   sndIRQ = g->SoundIRQ;
@@ -120,7 +115,7 @@ std::string App::Run() {
   const std::string e = host_.RunGame(*this);
   endRecording();
   if (!e.empty()) {
-    if (writer) writer->Drain();  // what was handed over still lands
+    drainSaves();  // what was handed over still lands
     return e;
   }
   finishSaves();
@@ -181,7 +176,7 @@ void App::toggleLayout() {
 //   5. after a tick in play, run-ahead's picture.
 Result App::Update() {
   ++frames;
-  writer->Poll();
+  settings.poll();
   input.read(host_, controls);
   const bool wasShown = aheadShown;
   aheadShown = false;

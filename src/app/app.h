@@ -23,6 +23,7 @@
 #include "app/present/notices.h"
 #include "app/replayfile.h"
 #include "app/rewind.h"
+#include "app/settings/folder.h"
 #include "app/time/timecontrol.h"
 #include "app/snapshot.h"
 #include "assets/sha256.h"
@@ -100,7 +101,7 @@ class PcmReader final : public platform::AudioReader {
   sound::Pcm pcm_;
 };
 
-class App final : public platform::GameObject {
+class App final : public platform::GameObject, private SettingsFolder::Teller {
  public:
   explicit App(platform::Host& host) : host_(host) {}
   // Stops the audio pull before the synthesizer goes.
@@ -122,6 +123,16 @@ class App final : public platform::GameObject {
   void Lost(std::string_view why) override;
   platform::Size size() const;
 
+  // ---- What a front end asks of a started program ----
+  // The machine as this tick left it (the trace record reads it).
+  const game::Game& machine() const { return *g; }
+  // Start succeeded as far as the statistics (a normal end saves them).
+  bool started() const { return tr != nullptr; }
+  // The inputs come from a recording.
+  bool playingReplay() const { return replaying; }
+  // Waits for every write handed over so far (after a fatal stop).
+  void drainSaves() { settings.drain(); }
+
   // Run-ahead (runahead.cpp): after a frame that ran, the picture of the
   // frame runAhead later, from a copy of the machine with this tick's
   // inputs held.
@@ -138,7 +149,6 @@ class App final : public platform::GameObject {
   void finishSaves();
   // Writes "options.json" (nothing without a configuration folder).
   void saveOptions();
-  std::string configFile(const std::string& name) const;
   // The debug overlay's line: port 1's inputs and the player's heading.
   std::string debugText() const;
   std::string_view debugLine(std::array<char, 64>& text) const;
@@ -184,8 +194,7 @@ class App final : public platform::GameObject {
   std::uint64_t frames = 0;
 
   // ---- Saving ----
-  std::unique_ptr<platform::Writer> writer;
-  std::string noSave;        // why nothing is saved in this run; empty: saving works
+  SettingsFolder settings;  // the configuration folder and its writer (settings/folder.h)
   bool statsSaving = false;  // a statistics save is with the writer
   // False for a file found damaged that could not be kept aside.
   bool dipsReplace = true, plusReplace = true, statsReplace = true;
@@ -210,7 +219,6 @@ class App final : public platform::GameObject {
   void endRecording();
 
   Options options;           // "options.json"
-  std::string configFolder;  // empty: no settings files
   std::string romPath;
 
  private:
@@ -244,19 +252,12 @@ class App final : public platform::GameObject {
   void setVolume(int volume, bool muted);
   // The machine runs with every input released (a settings screen is open).
   platform::Result idleFrame();
-  void say(const std::string& msg);    // the notice line, at once
-  // A notice about a file or folder: after the one showing and those
-  // waiting, each for its full time.
-  void note(const std::string& msg);
-  static void tell(const std::string& line);  // a line on stderr
-  void openSettings(const StartOptions& o);
-  void loaded(const platform::SettingsLoad& r, bool& mayReplace);
-  // Hands work (which must hold copies of what it writes) to the writer.
-  // after gets its result on the loop thread; a failure is also told on
-  // stderr and, when name is given, shown as "NAME NOT SAVED: REASON".
-  // While nothing may be saved, work is dropped and after gets the reason.
-  void postSave(const std::string& name, std::function<std::string()> work,
-                std::function<void(const std::string&)> after = nullptr);
+  // The settings unit's Teller: the notice line at once (say), a notice
+  // about a file or folder after the one showing and those waiting, each
+  // for its full time (note), a line on stderr (tell).
+  void say(const std::string& msg) override;
+  void note(const std::string& msg) override;
+  void tell(const std::string& line) override;
   static void onEvent(void* ctx, const game::Event& e);
 
   // The tick around the machine's frame: beginTick before any input is

@@ -55,11 +55,11 @@ void App::toggleRecording() {
     endRecording();
     return;
   }
-  if (configFolder.empty()) {
+  if (settings.folder().empty()) {
     say("NO SETTINGS FOLDER: NOT RECORDING");
     return;
   }
-  const std::string dir = joinPath(configFolder, "replays");
+  const std::string dir = joinPath(settings.folder(), "replays");
   if (!platform::MakeDirs(dir).empty()) {
     say("RECORDING FAILED");
     return;

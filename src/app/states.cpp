@@ -68,8 +68,8 @@ Result App::endTick(bool inGame) {
 }
 
 std::string App::stateFile() const {
-  if (configFolder.empty()) return {};
-  return joinPath(joinPath(configFolder, "states"), assets::DigestHex(romDigest, 16) + ".state");
+  if (settings.folder().empty()) return {};
+  return joinPath(joinPath(settings.folder(), "states"), assets::DigestHex(romDigest, 16) + ".state");
 }
 
 void App::saveQuick() {
@@ -78,9 +78,9 @@ void App::saveQuick() {
   say("STATE SAVED");
   if (const std::string p = stateFile(); !p.empty()) {
     // Written by the writer; a failure reported later replaces the notice.
-    postSave(
+    settings.post(
         "",
-        [dir = joinPath(configFolder, "states"), p, bytes = EncodeStateFile(*quick, romDigest)] {
+        [dir = joinPath(settings.folder(), "states"), p, bytes = EncodeStateFile(*quick, romDigest)] {
           std::string e = platform::MakeDirs(dir);
           if (e.empty())
             e = platform::WriteFileAtomic(p, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});

@@ -150,7 +150,7 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_run_script(Page* p, const char* text) {
 
 // The trace record of the machine as the latest tick left it.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* vantor_state(Page* p) {
-  vantor::headless::TraceRecord(*p->app->g, p->record);
+  vantor::headless::TraceRecord(p->app->machine(), p->record);
   return p->record.data();
 }
 
@@ -176,7 +176,7 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_check_romset(Page* p, const char* path, 
 
 // The page is going away: save what a normal end would save.
 EMSCRIPTEN_KEEPALIVE void vantor_save(Page* p) {
-  if (p->app && p->app->tr) p->app->finishSaves();
+  if (p->app && p->app->started()) p->app->finishSaves();
 }
 
 }  // extern "C"
@@ -208,7 +208,7 @@ int main() {
       p->app->finishSaves();
       pageEnded();
     } else {
-      if (p->app->writer) p->app->writer->Drain();  // what was handed over still lands
+      p->app->drainSaves();  // what was handed over still lands
       pageFatal(e, stored ? 1 : 0, 1);
     }
   };

@@ -212,14 +212,14 @@ std::string startWithWriterThread(Rig& rig) {
 TEST(Saving, BackgroundWritesLandByTheEndOfTheRun) {
   Rig rig;
   ASSERT_EQ(startWithWriterThread(rig), "");
-  ASSERT_TRUE(rig.a->writer->Threaded());
+  ASSERT_TRUE(rig.a->settings.writer()->Threaded());
   rig.tick({Key::P});
   rig.tick();
   rig.tick({Key::P});
   rig.a->tr->LifeP[0].Games = 2;
   rig.host.SetMaxTicks(1);
   EXPECT_EQ(rig.a->Run(), "");
-  EXPECT_EQ(rig.a->writer->Pending(), 0);
+  EXPECT_EQ(rig.a->settings.writer()->Pending(), 0);
   EXPECT_EQ(rig.read("plus.txt"), "plus\n") << "the later write came first";
   EXPECT_NE(rig.read("stats.json").find("\"Games\": 2"), std::string::npos);
 }
@@ -231,7 +231,7 @@ TEST(Saving, TheLastSaveWaitsForOneStillBeingWritten) {
   ASSERT_EQ(startWithWriterThread(rig), "");
   std::promise<void> gate;
   std::shared_future<void> open = gate.get_future().share();
-  rig.a->writer->Post([open] { open.wait(); return std::string(); }, nullptr);  // a busy disk
+  rig.a->settings.writer()->Post([open] { open.wait(); return std::string(); }, nullptr);  // a busy disk
   rig.a->tr->LifeP[0].Games = 1;
   rig.a->tr->Dirty = true;
   for (int i = 0; i < 600; ++i) rig.tick();
