@@ -15,11 +15,11 @@
 
 #include "app/controls.h"
 #include "app/controlscreen.h"
-#include "app/newcomer.h"
+#include "app/present/newcomer.h"
 #include "app/hiscores.h"
 #include "app/options.h"
 #include "app/input/inputmap.h"
-#include "app/padlogic.h"
+#include "app/input/padlogic.h"
 #include "app/present/notices.h"
 #include "app/replayfile.h"
 #include "app/rewind.h"

@@ -7,7 +7,7 @@
 #include <limits>
 #include <sys/stat.h>
 
-#include "app/newcomer.h"
+#include "app/present/newcomer.h"
 #include "game/cells.h"
 #include "headless/trace.h"
 #include "rig.h"

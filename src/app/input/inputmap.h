@@ -16,7 +16,7 @@
 #include <cstdint>
 
 #include "app/controls.h"
-#include "app/padlogic.h"
+#include "app/input/padlogic.h"
 #include "platform/platform.h"
 
 namespace vantor::app {

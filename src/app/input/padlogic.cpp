@@ -1,4 +1,4 @@
-#include "app/padlogic.h"
+#include "app/input/padlogic.h"
 
 namespace vantor::app {
 
