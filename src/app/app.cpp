@@ -24,7 +24,7 @@ std::string App::Start(const StartOptions& o) {
   if (auto n = ReadControls(options.controls, options.pad, controls); !n.empty()) note(n);
   newcomer.name(controls);
   applyDisplayOptions();
-  runAhead = std::clamp(o.runAhead.value_or(options.runAhead), 0, 4);
+  runAhead.setFrames(o.runAhead.value_or(options.runAhead));
 
   // 1-3. Find and load the ROM set.
   romPath = findROM(o.romset);
@@ -178,8 +178,7 @@ Result App::Update() {
   ++frames;
   settings.poll();
   input.read(host_, controls);
-  const bool wasShown = aheadShown;
-  aheadShown = false;
+  const bool wasShown = runAhead.beginTick();
   beginTick();
   switch (tickKind()) {
     case TickKind::End:
@@ -199,6 +198,10 @@ Result App::Update() {
   const Result res = endTick(true);
   if (res.code == Result::Continue) runAheadFrames(time.lastRan(), wasShown);
   return res;
+}
+
+void App::runAheadFrames(bool ran, bool wasShown) {
+  runAhead.after(ran, wasShown, time.paused() && !time.rewinding(), *g, sndIRQ, *tr, *roms);
 }
 
 App::TickKind App::tickKind() {

@@ -16,6 +16,7 @@
 #include "app/controls.h"
 #include "app/controlscreen.h"
 #include "app/present/newcomer.h"
+#include "app/present/runahead.h"
 #include "app/hiscores.h"
 #include "app/options.h"
 #include "app/input/inputmap.h"
@@ -133,8 +134,8 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   // Waits for every write handed over so far (after a fatal stop).
   void drainSaves() { settings.drain(); }
 
-  // Run-ahead (runahead.cpp): after a frame that ran, the picture of the
-  // frame runAhead later, from a copy of the machine with this tick's
+  // Run-ahead (present/runahead.h): after a frame that ran, the picture
+  // of the frame N later, from a copy of the machine with this tick's
   // inputs held.
   void runAheadFrames(bool ran, bool wasShown);
   void resetMachine();
@@ -158,11 +159,7 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   Newcomer newcomer;  // the coin and start hint until the first credit
   InputMap input;  // this tick's actions and arcade ports (input/inputmap.h)
   ControlsScreen ctl;
-  int runAhead = 0;                    // frames shown ahead, 0-4
-  std::unique_ptr<game::Game> ahead;   // the copy run ahead (no events, no sound)
-  std::unique_ptr<Snapshot> aheadState;
-  std::unique_ptr<stats::Tracker> aheadTr;  // takes the copy's share of the state
-  bool aheadShown = false;             // Draw shows `ahead` this tick
+  RunAhead runAhead;  // the picture N frames ahead (present/runahead.h)
   std::vector<std::uint8_t> turned;  // 256 x 224: rgba turned for "rotation"
   platform::Image turnedIm;
   std::array<bool, platform::kPadButtons> ctlButtons{};  // pad buttons held last tick

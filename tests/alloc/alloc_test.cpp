@@ -276,7 +276,7 @@ TEST(Alloc, RunAheadTicksAllocateNothing) {
     std::vector<std::string> args{set};
     if (std::string(layout) == "classic") args.push_back("-classic");
     ASSERT_EQ(run.start(args, 0x48), "") << layout;
-    run.a->runAhead = 4;
+    run.a->runAhead.setFrames(4);
     auto tickAt = [&](int t) {
       run.host.input().keys = {};
       run.host.input().set(Key::Digit5, t >= 120 && t < 126);
@@ -290,7 +290,7 @@ TEST(Alloc, RunAheadTicksAllocateNothing) {
     };
     int t = 0;
     for (; t < 900; ++t) ASSERT_EQ(tickAt(t).code, platform::Result::Continue);
-    ASSERT_TRUE(run.a->aheadShown) << layout;
+    ASSERT_TRUE(run.a->runAhead.shown()) << layout;
     const long n = allocationsOf([&] {
       for (int k = 0; k < 600; ++k, ++t) tickAt(t);
     });

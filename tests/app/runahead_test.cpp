@@ -110,11 +110,11 @@ TEST(RunAhead, CommandLinesAndOptionsSetIt) {
   Rig fromFile;
   fromFile.file("options.json", R"({"runAhead": 3})");
   ASSERT_EQ(fromFile.start(), "");
-  EXPECT_EQ(fromFile.a->runAhead, 3);
+  EXPECT_EQ(fromFile.a->runAhead.frames(), 3);
   Rig clamped;
   clamped.file("options.json", R"({"runAhead": 9})");
   ASSERT_EQ(clamped.start(), "");
-  EXPECT_EQ(clamped.a->runAhead, 4);
+  EXPECT_EQ(clamped.a->runAhead.frames(), 4);
   // The command line of both programs replaces the file's value.
   Rig overridden;
   overridden.file("options.json", R"({"runAhead": 3})");
@@ -136,7 +136,7 @@ TEST(RunAhead, CommandLinesAndOptionsSetIt) {
   o.runAhead = 0;
   App a(overridden.host);
   ASSERT_EQ(a.Start(o), "");
-  EXPECT_EQ(a.runAhead, 0);
+  EXPECT_EQ(a.runAhead.frames(), 0);
 }
 
 }  // namespace

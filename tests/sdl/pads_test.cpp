@@ -196,17 +196,24 @@ TEST_F(Pads, HotPlugCombineUnplugAndUnmappedPads) {
 TEST_F(Pads, ATapBetweenTwoTicksIsHeldForOneTick) {
   ASSERT_EQ(start(), "");
   VirtualPad p;
-  int heldTicks = 0;
   std::vector<Step> s;
+  int quiet = 0;
   s.push_back({"plugged", [&] { ASSERT_TRUE(p.attach(true)); }, [&] { return host.GamepadCount() == 1; }, 10});
+  s.push_back({"settled", nullptr, [&] { return a->g->In1 == 0xFF && ++quiet > 20; }, 60});
   s.push_back({"tapped between two ticks",
                [&] {
-                 p.set(SDL_CONTROLLER_BUTTON_A, true);
-                 SDL_PumpEvents();
-                 p.set(SDL_CONTROLLER_BUTTON_A, false);
-                 SDL_PumpEvents();
+                 // The device's press and release, both queued before the
+                 // next tick; its state reads released by then.
+                 for (Uint32 type : {SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONUP}) {
+                   SDL_Event e{};
+                   e.type = type;
+                   e.cbutton.which = p.id;
+                   e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+                   e.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+                   ASSERT_EQ(SDL_PushEvent(&e), 1);
+                 }
                },
-               [&] { return a->g->In1 == 0xEF && ++heldTicks; }, 3});
+               [&] { return a->g->In1 == 0xEF; }, 20});
   s.push_back({"released at the next tick", nullptr, [&] { return a->g->In1 == 0xFF; }, 0});
   Driver d(*a, std::move(s));
   ASSERT_EQ(host.RunGame(d), "");
