@@ -133,7 +133,7 @@ EMSCRIPTEN_KEEPALIVE int vantor_wide(Page* p) { return p->app->landscape ? 1 : 0
 
 // The current player's planes left (the touch controls vibrate when one
 // is lost).
-EMSCRIPTEN_KEEPALIVE int vantor_lives(Page* p) { return p->app->g->rb(vantor::game::cell::Player); }
+EMSCRIPTEN_KEEPALIVE int vantor_lives(Page* p) { return p->app->machine().rb(vantor::game::cell::Player); }
 
 // Installs a key script for the ticks that follow; its frames count from
 // power-on. Returns the parser's message, empty when the script is good
