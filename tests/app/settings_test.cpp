@@ -271,7 +271,9 @@ TEST(FindROM, Arguments) {
     ASSERT_EQ(ParseCommandLine(c.args, cl), "") << c.args[0];
     EXPECT_EQ(cl.romset, c.romset) << c.args[0];
     EXPECT_EQ(cl.classic, c.classic) << c.args[0];
-    if (c.romset) EXPECT_EQ(findROM(cl.romset), *c.romset);
+    if (c.romset) {
+      EXPECT_EQ(findROM(cl.romset), *c.romset);
+    }
   }
   CommandLine cl;
   EXPECT_NE(ParseCommandLine({"---classic"}, cl), "");
