@@ -71,8 +71,8 @@ struct Playing {
     struct stat st {};
     if (::stat(kRomSet, &st) != 0) return false;
     app::StartOptions o;
-    o.args = {kRomSet};
-    if (classic) o.args.push_back("-classic");
+    o.romset = kRomSet;
+    o.classic = classic;
     o.userConfig = false;
     o.dsw1 = 0x48;  // 255 lives
     a = std::make_unique<app::App>(host);
@@ -109,7 +109,7 @@ void appTick(benchmark::State& st, bool classic, int runAhead = 0) {
     st.SkipWithError("open ROM set not available or no game running");
     return;
   }
-  p.a->runAhead = runAhead;
+  p.a->runAhead.setFrames(runAhead);
   floorSeconds();
   const Clock::time_point t0 = Clock::now();
   for (auto _ : st) {
@@ -142,10 +142,10 @@ void BM_RunAheadFrames(benchmark::State& st) {
     st.SkipWithError("open ROM set not available or no game running");
     return;
   }
-  p.a->runAhead = static_cast<int>(st.range(0));
+  p.a->runAhead.setFrames(static_cast<int>(st.range(0)));
   for (auto _ : st) {
     p.a->runAheadFrames(true, false);
-    benchmark::DoNotOptimize(p.a->aheadShown);
+    benchmark::DoNotOptimize(p.a->runAhead.shown());
   }
 }
 BENCHMARK(BM_RunAheadFrames)->DenseRange(1, 4);
@@ -193,7 +193,7 @@ void BM_AppStartUpToFirstFrame(benchmark::State& st) {
     ph::Host host;
     auto a = std::make_unique<app::App>(host);
     app::StartOptions o;
-    o.args = {kRomSet};
+    o.romset = kRomSet;
     o.userConfig = false;
     if (!a->Start(o).empty()) {
       st.SkipWithError("start-up failed");

@@ -27,7 +27,7 @@ struct Running {
   int frame = 0;
   Running() {
     app::StartOptions o;
-    o.args = {VANTOR_BINARY_DIR "/romset/ravlin.zip"};
+    o.romset = VANTOR_BINARY_DIR "/romset/ravlin.zip";
     o.userConfig = false;
     if (!a->Start(o).empty()) std::abort();
     for (int i = 0; i < 400; ++i) step();

@@ -5,40 +5,33 @@
 #include "app/findrom.h"
 #include "app/settings.h"
 #include "platform/files.h"
+#include "platform/system.h"
 
 namespace vantor::app {
 
 using platform::Key;
 using platform::Result;
 
-std::string App::configFile(const std::string& name) const {
-  return configFolder.empty() ? std::string() : joinPath(configFolder, name);
-}
-
 std::string App::Start(const StartOptions& o) {
-  configFolder = o.userConfig ? defaultConfigFolder() : o.configDir;
+  settings.open(o.userConfig ? defaultConfigFolder() : o.configDir, o.backgroundWrites, *this);
   tap_ = o.tap;
   tapCtx_ = o.tapCtx;
-  openSettings(o);
 
-  if (auto n = LoadOptions(configFile("options.json"), options); !n.empty()) {
+  if (auto n = LoadOptions(settings.file("options.json"), options); !n.empty()) {
     tell(n);
-    say(n);
+    note(n);
   }
-  if (auto n = ReadControls(options.controls, options.pad, controls); !n.empty() && notice == 0) {
-    noticeMsg = n;
-    notice = kNoticeFrames;
-  }
+  if (auto n = ReadControls(options.controls, options.pad, controls); !n.empty()) note(n);
   newcomer.name(controls);
   applyDisplayOptions();
-  runAhead = std::clamp(o.runAhead.value_or(options.runAhead), 0, 4);
+  runAhead.setFrames(o.runAhead.value_or(options.runAhead));
 
   // 1-3. Find and load the ROM set.
-  romPath = findROM(o.args);
+  romPath = findROM(o.romset);
   roms = std::make_unique<assets::ROMs>();
   if (romPath.empty()) {
     if (!assets::HasEmbedded())
-      return std::string("ravlin.zip not found: put it next to ") + kProgramFile +
+      return std::string("ravlin.zip not found: put it next to ") + platform::ProgramFile() +
              " or pass its path as the first argument";
     if (auto e = assets::LoadEmbedded(*roms); !e.empty()) return "loading : " + e;
   } else if (auto e = assets::Load(romPath, *roms); !e.empty()) {
@@ -60,7 +53,7 @@ std::string App::Start(const StartOptions& o) {
   g->In0 = g->In1 = g->In2 = 0xFF;
   g->Dsw0 = 0xFF;
   g->Dsw1 = 0x4B;
-  loaded(loadDips(configFile("dips.json"), g->Dsw0, g->Dsw1), dipsReplace);
+  dipsReplace = settings.loaded(loadDips(settings.file("dips.json"), g->Dsw0, g->Dsw1));
   if (o.dsw0) g->Dsw0 = *o.dsw0;
   if (o.dsw1) g->Dsw1 = *o.dsw1;
   if (replaying) {
@@ -73,7 +66,7 @@ std::string App::Start(const StartOptions& o) {
   booted(false);
 
   // 7-11. Layout flags, renderer, buffers and the DIP screen.
-  const bool classic = classicFlag(o.args);
+  const bool classic = o.classic;
   r = video::Renderer::New(*roms);
   rgba.assign(video::kPicBytes, 0);
   screen.Resize(kPortrait.w, kPortrait.h);
@@ -81,8 +74,8 @@ std::string App::Start(const StartOptions& o) {
   land.assign(video::kFrameBytes, 0);
   landIm.Resize(kLandscape.w, kLandscape.h);
   platform::SettingsLoad plusFile;
-  const bool plusSetting = loadPlus(configFile("plus.txt"), &plusFile);
-  loaded(plusFile, plusReplace);
+  const bool plusSetting = loadPlus(settings.file("plus.txt"), &plusFile);
+  plusReplace = settings.loaded(plusFile);
   landscape = !classic;
   plus = !classic && plusSetting;
   for (auto& p : ph) p.assign(video::kPicBytes, 0);
@@ -94,7 +87,7 @@ std::string App::Start(const StartOptions& o) {
   tr->Rebind(g.get());
   bindEvents();
   tr->Icons = stats::EnemyIcons(*g, *r);
-  if (const std::string p = configFile("stats.json"); !p.empty()) loaded(tr->Load(p), statsReplace);
+  if (const std::string p = settings.file("stats.json"); !p.empty()) statsReplace = settings.loaded(tr->Load(p));
 
   // 15-16. Sound: the synthesizer and the audio player pulling from it.
   sndIRQ = g->SoundIRQ;
@@ -124,7 +117,7 @@ std::string App::Run() {
   const std::string e = host_.RunGame(*this);
   endRecording();
   if (!e.empty()) {
-    if (writer) writer->Drain();  // what was handed over still lands
+    drainSaves();  // what was handed over still lands
     return e;
   }
   finishSaves();
@@ -168,41 +161,71 @@ void App::toggleLayout() {
   }
 }
 
-void App::readActions() {
-  KeyboardActions(host_, controls, acts);
-  const padState& s = pad.poll(host_, controls);
-  for (int i = kGameInputs; i < kActionCount; ++i) {
-    acts.held[i] = acts.held[i] || s.act.held[i];
-    acts.pressed[i] = acts.pressed[i] || s.act.pressed[i];
-  }
-}
-
+// One tick, every step of it in its order:
+//   1. count it, let finished saves report, read the keys and pads
+//      through the mapping (input/inputmap.h);
+//   2. the shell's time control at the tick's start (beginTick): the state
+//      the last frame left goes into the rewind history; pause and the
+//      focus hold; record, save and load a state, rewind (each may hold
+//      this tick's frame);
+//   3. what the tick is (tickKind): the end of the run; a settings screen
+//      that takes the keys (the machine runs with every input released);
+//      a replay that gives the ports; or play, where the program's own
+//      actions act and the input mapping gives the ports;
+//   4. endTick: the frame unless the tick holds, then the statistics, the
+//      sound hand-off and the kept high scores; the recorder takes the
+//      tick's ports;
+//   5. after a tick in play, run-ahead's picture.
 Result App::Update() {
   ++frames;
-  writer->Poll();
-  readActions();
-  const padState& s = pad.last;
-  const bool wasShown = aheadShown;
-  aheadShown = false;
+  settings.poll();
+  input.read(host_, controls);
+  const bool wasShown = runAhead.beginTick();
   beginTick();
-  if (replaying) return replayTick();
-  if (acts(Action::Reset)) dip->Reset();
+  switch (tickKind()) {
+    case TickKind::End:
+      return Result::Done();
+    case TickKind::Screen:
+      return idleFrame();
+    case TickKind::Replay:
+      return replayTick();
+    case TickKind::Play:
+      break;
+  }
+  const ArcadePorts p = input.ports();
+  g->In0 = p.in0;
+  g->In1 = p.in1;
+  g->In2 = p.in1;
+  in1 = p.in1;
+  const Result res = endTick(true);
+  if (res.code == Result::Continue) runAheadFrames(time.lastRan(), wasShown);
+  return res;
+}
+
+void App::runAheadFrames(bool ran, bool wasShown) {
+  runAhead.after(ran, wasShown, time.paused() && !time.rewinding(), *g, sndIRQ, *tr, *roms);
+}
+
+App::TickKind App::tickKind() {
+  if (replaying) return TickKind::Replay;
+  const padState& s = input.pad();
+  if (input(Action::Reset)) dip->Reset();
 
   if (ctl.Open) {
-    if (s.quit) return Result::Done();
+    if (s.quit) return TickKind::End;
     // A key the screen is waiting for is the new key and nothing else.
     const bool waiting = ctl.Waiting > 0;
     updateControls(s);
-    if (!waiting && acts(Action::FullScreen)) host_.SetFullscreen(!host_.IsFullscreen());
-    return idleFrame();
+    if (!waiting && input(Action::FullScreen)) host_.SetFullscreen(!host_.IsFullscreen());
+    return TickKind::Screen;
   }
-  if (acts(Action::Controls)) {
+  if (input(Action::Controls)) {
     openControls();
-    return idleFrame();
+    return TickKind::Screen;
   }
 
   if (dip->Open) {
-    if (s.quit) return Result::Done();
+    if (s.quit) return TickKind::End;
     if (ctlHeldPad) {
       // Back from the controls screen: its A or B must not act here too.
       ctlHeldPad = s.a || s.b;
@@ -212,46 +235,22 @@ Result App::Update() {
     } else {
       updateDips(s);
     }
-    if (acts(Action::FullScreen)) host_.SetFullscreen(!host_.IsFullscreen());
-    return idleFrame();
+    if (input(Action::FullScreen)) host_.SetFullscreen(!host_.IsFullscreen());
+    return TickKind::Screen;
   }
 
-  if (acts(Action::Quit) || s.quit) return Result::Done();
-  if (acts(Action::Layout)) toggleLayout();
-  if (acts(Action::Panels)) togglePlus();
-  if (acts(Action::FullScreen)) host_.SetFullscreen(!host_.IsFullscreen());
-  if (acts(Action::Debug)) debug = !debug;
+  if (input(Action::Quit) || s.quit) return TickKind::End;
+  viewActions();
   displayActions();
-
-  // Ports from the keyboard, then the gamepads (active low).
-  std::uint8_t p0 = 0xFF, p1 = 0xFF;
-  if (acts.isHeld(Action::Coin)) p0 &= ~0x01;
-  if (acts.isHeld(Action::Start1)) p0 &= ~0x08;
-  if (acts.isHeld(Action::Start2)) p0 &= ~0x10;
-  constexpr Action dirs[] = {Action::Left, Action::Right, Action::Up, Action::Down, Action::Fire};
-  for (int b = 0; b < 5; ++b)
-    if (acts.isHeld(dirs[b])) p1 &= static_cast<std::uint8_t>(~(1u << b));
   dipOpenInput(s);
-  // A gamepad coin holds coin 1 for the tap's tick and three more.
-  if (s.coin) {
-    coinFrames = 3;
-    p0 &= ~0x01;
-  } else if (coinFrames > 0) {
-    --coinFrames;
-    p0 &= ~0x01;
-  }
-  if (s.start1) p0 &= ~0x08;
-  if (s.start2) p0 &= ~0x10;
-  const bool padDirs[] = {s.left, s.right, s.up, s.down, s.fire};
-  for (int b = 0; b < 5; ++b)
-    if (padDirs[b]) p1 &= static_cast<std::uint8_t>(~(1u << b));
-  g->In0 = p0;
-  g->In1 = p1;
-  g->In2 = p1;
-  in1 = p1;
-  const Result res = endTick(true);
-  if (res.code == Result::Continue) runAheadFrames(lastRan_, wasShown);
-  return res;
+  return TickKind::Play;
+}
+
+void App::viewActions() {
+  if (input(Action::Layout)) toggleLayout();
+  if (input(Action::Panels)) togglePlus();
+  if (input(Action::FullScreen)) host_.SetFullscreen(!host_.IsFullscreen());
+  if (input(Action::Debug)) debug = !debug;
 }
 
 Result App::idleFrame() {
@@ -261,8 +260,7 @@ Result App::idleFrame() {
 
 void App::togglePlus() {
   plus = !plus;
-  notice = kNoticeFrames;
-  noticeMsg = plus ? "VANTOR+: ON" : "VANTOR+: OFF (ORIGINAL)";
+  say(plus ? "VANTOR+: ON" : "VANTOR+: OFF (ORIGINAL)");
   savePlusFile();
 }
 

@@ -15,12 +15,17 @@
 
 #include "app/controls.h"
 #include "app/controlscreen.h"
-#include "app/newcomer.h"
+#include "app/present/newcomer.h"
+#include "app/present/runahead.h"
 #include "app/hiscores.h"
 #include "app/options.h"
-#include "app/padlogic.h"
+#include "app/input/inputmap.h"
+#include "app/input/padlogic.h"
+#include "app/present/notices.h"
 #include "app/replayfile.h"
 #include "app/rewind.h"
+#include "app/settings/folder.h"
+#include "app/time/timecontrol.h"
 #include "app/snapshot.h"
 #include "assets/sha256.h"
 #include "assets/roms.h"
@@ -39,9 +44,6 @@
 
 namespace vantor::app {
 
-// Temporary files of saves older than this are swept at start-up.
-constexpr long long kStaleTemporarySeconds = 300;
-
 // Logical screen sizes.
 constexpr platform::Size kPortrait{224, 256};
 constexpr platform::Size kLandscape{384, 216};
@@ -54,7 +56,11 @@ constexpr int kNoticeFrames = 150;
 
 // How the program is started.
 struct StartOptions {
-  std::vector<std::string> args;  // command-line arguments after the program name
+  // The command line as its program parsed it, once: the ROM set it names
+  // (an empty name too, which then names none), else the usual places are
+  // searched; and -classic.
+  std::optional<std::string> romset;
+  bool classic = false;
   // Configuration folder: the user's ("<config dir>/vantor") unless
   // overridden; an overriding empty folder means no settings files.
   bool userConfig = true;
@@ -98,7 +104,7 @@ class PcmReader final : public platform::AudioReader {
   sound::Pcm pcm_;
 };
 
-class App final : public platform::GameObject {
+class App final : public platform::GameObject, private SettingsFolder::Teller {
  public:
   explicit App(platform::Host& host) : host_(host) {}
   // Stops the audio pull before the synthesizer goes.
@@ -120,8 +126,18 @@ class App final : public platform::GameObject {
   void Lost(std::string_view why) override;
   platform::Size size() const;
 
-  // Run-ahead (runahead.cpp): after a frame that ran, the picture of the
-  // frame runAhead later, from a copy of the machine with this tick's
+  // ---- What a front end asks of a started program ----
+  // The machine as this tick left it (the trace record reads it).
+  const game::Game& machine() const { return *g; }
+  // Start succeeded as far as the statistics (a normal end saves them).
+  bool started() const { return tr != nullptr; }
+  // The inputs come from a recording.
+  bool playingReplay() const { return replaying; }
+  // Waits for every write handed over so far (after a fatal stop).
+  void drainSaves() { settings.drain(); }
+
+  // Run-ahead (present/runahead.h): after a frame that ran, the picture
+  // of the frame N later, from a copy of the machine with this tick's
   // inputs held.
   void runAheadFrames(bool ran, bool wasShown);
   void resetMachine();
@@ -136,7 +152,6 @@ class App final : public platform::GameObject {
   void finishSaves();
   // Writes "options.json" (nothing without a configuration folder).
   void saveOptions();
-  std::string configFile(const std::string& name) const;
   // The debug overlay's line: port 1's inputs and the player's heading.
   std::string debugText() const;
   std::string_view debugLine(std::array<char, 64>& text) const;
@@ -144,22 +159,13 @@ class App final : public platform::GameObject {
   // ---- Fields (all touched on the loop thread only) ----
   Controls controls;  // the mapping in use
   Newcomer newcomer;  // the coin and start hint until the first credit
-  // This tick's inputs: the program's actions from the keyboard and the
-  // pads together; the game inputs (Coin to Fire) from the keyboard only,
-  // the pads reach the ports through padTracker's own rules.
-  ActionFrame acts;
-  padTracker pad;
+  InputMap input;  // this tick's actions and arcade ports (input/inputmap.h)
   ControlsScreen ctl;
-  int runAhead = 0;                    // frames shown ahead, 0-4
-  std::unique_ptr<game::Game> ahead;   // the copy run ahead (no events, no sound)
-  std::unique_ptr<Snapshot> aheadState;
-  std::unique_ptr<stats::Tracker> aheadTr;  // takes the copy's share of the state
-  bool aheadShown = false;             // Draw shows `ahead` this tick
+  RunAhead runAhead;  // the picture N frames ahead (present/runahead.h)
   std::vector<std::uint8_t> turned;  // 256 x 224: rgba turned for "rotation"
   platform::Image turnedIm;
   std::array<bool, platform::kPadButtons> ctlButtons{};  // pad buttons held last tick
   bool ctlHeldPad = false;  // A or B still held from the controls screen
-  int coinFrames = 0;
   std::unique_ptr<game::Game> g;
   std::unique_ptr<video::Renderer> r;
   std::vector<std::uint8_t> rgba;  // 224 x 256 arcade picture
@@ -178,6 +184,7 @@ class App final : public platform::GameObject {
   int trFrames = 0;  // ticks since the last statistics save, up to 600
   int notice = 0;
   std::string noticeMsg;
+  NoticeQueue waiting;  // notices after noticeMsg
   std::unique_ptr<assets::ROMs> roms;
   std::unique_ptr<dipui::Screen> dip;
   bool hoverBtn = false;
@@ -186,17 +193,14 @@ class App final : public platform::GameObject {
   std::uint64_t frames = 0;
 
   // ---- Saving ----
-  std::unique_ptr<platform::Writer> writer;
-  std::string noSave;        // why nothing is saved in this run; empty: saving works
+  SettingsFolder settings;  // the configuration folder and its writer (settings/folder.h)
   bool statsSaving = false;  // a statistics save is with the writer
   // False for a file found damaged that could not be kept aside.
   bool dipsReplace = true, plusReplace = true, statsReplace = true;
 
   // ---- What this program adds to the arcade (pause.cpp, states.cpp,
   // replay.cpp, keep.cpp) ----
-  bool paused = false;      // by the Pause action
-  bool focusHeld = false;   // the window lost the input focus
-  bool rewinding = false;   // this tick went one frame back
+  TimeControl time;  // pause, focus hold, rewind (time/timecontrol.h)
   bool replaying = false;   // the inputs come from a recording
   bool replayEnded = false;
   std::size_t replayAt = 0;  // ticks of the recording played
@@ -217,15 +221,12 @@ class App final : public platform::GameObject {
   const std::string& RecordingFailure() const { return recordingFailure_; }
 
   Options options;           // "options.json"
-  std::string configFolder;  // empty: no settings files
   std::string romPath;
 
  private:
   std::unique_ptr<dipui::Screen> newDIPScreen();
   void openDips(bool selectFirst);
   bool justPressed(platform::Key k) const;
-  // Fills acts and pad.last for this tick.
-  void readActions();
   void openControls();
   void updateControls(const padState& s);
   // Writes the mapping into options.json.
@@ -233,6 +234,12 @@ class App final : public platform::GameObject {
   void dipOpenInput(const padState& s);
   void updateDips(const padState& s);
   void toggleLayout();
+  // What a tick is, after the time control's start of it (Update).
+  enum class TickKind { End, Screen, Replay, Play };
+  TickKind tickKind();
+  // Layout, panels, full screen and the debug overlay: in play and in a
+  // replay alike.
+  void viewActions();
   void soundHandOff();
   void bindEvents();
   // The notice while one runs, else `hint` (may be empty), at (x, y).
@@ -247,23 +254,18 @@ class App final : public platform::GameObject {
   void setVolume(int volume, bool muted);
   // The machine runs with every input released (a settings screen is open).
   platform::Result idleFrame();
-  void say(const std::string& msg);    // the notice line
-  static void tell(const std::string& line);  // a line on stderr
-  void openSettings(const StartOptions& o);
-  void loaded(const platform::SettingsLoad& r, bool& mayReplace);
-  // Hands work (which must hold copies of what it writes) to the writer.
-  // after gets its result on the loop thread; a failure is also told on
-  // stderr and, when name is given, shown as "NAME NOT SAVED: REASON".
-  // While nothing may be saved, work is dropped and after gets the reason.
-  void postSave(const std::string& name, std::function<std::string()> work,
-                std::function<void(const std::string&)> after = nullptr);
+  // The settings unit's Teller: the notice line at once (say), a notice
+  // about a file or folder after the one showing and those waiting, each
+  // for its full time (note), a line on stderr (tell).
+  void say(const std::string& msg) override;
+  void note(const std::string& msg) override;
+  void tell(const std::string& line) override;
   static void onEvent(void* ctx, const game::Event& e);
 
   // The tick around the machine's frame: beginTick before any input is
   // read into the ports, endTick runs the frame unless the tick holds.
   void beginTick();
   platform::Result endTick(bool inGame);
-  void pauseInput();
   void saveQuick();
   void loadQuick();
   void rewindStep();
@@ -279,7 +281,6 @@ class App final : public platform::GameObject {
   std::string hiScoresFile() const;
   std::string stateFile() const;
   bool hiWritable_ = true;  // false while a damaged file could not be moved aside
-  bool hold_ = false;     // no frame this tick
   bool replayEnds_ = false;
   std::string recordingFailure_;
   std::string replayPath_;
@@ -289,7 +290,7 @@ class App final : public platform::GameObject {
   // Goes back through the rewind history to the entry of a recording's tick.
   void rewindTo(std::uint32_t tick);
   void recordingFailed(const std::string& why);
-  bool lastRan_ = false;  // the previous tick ran a frame
+  TickPlan plan_;  // this tick's, from time.plan; a replay may hold it
   platform::Host& host_;
   std::unique_ptr<PcmReader> reader_;
   game::EventFn tap_ = nullptr;

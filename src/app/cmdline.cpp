@@ -37,7 +37,6 @@ std::string VersionLine() { return "vantor " + std::string(kVersion) + "\n"; }
 
 std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& out) {
   CommandLine c;
-  bool havePath = false;
   for (const std::string& a : args) {
     if (a == "--help" || a == "-help" || a == "-h") {
       c.help = true;
@@ -59,11 +58,10 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
       if (!c.record.empty() && !c.replay.empty()) return "--record and --replay cannot be used together";
     } else if (a.starts_with("-")) {
       return "unknown option \"" + a + "\"";
-    } else if (havePath) {
+    } else if (c.romset) {
       return "unexpected argument \"" + a + "\" (one ROM set only)";
     } else {
       c.romset = a;
-      havePath = true;
     }
   }
   out = std::move(c);

@@ -2,24 +2,19 @@
 // and its version line.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace vantor::app {
-
-// The program file as it is named on the running system.
-#if defined(_WIN32)
-constexpr const char* kProgramFile = "vantor.exe";
-#else
-constexpr const char* kProgramFile = "vantor";
-#endif
 
 struct CommandLine {
   bool help = false;     // --help, -help, -h
   bool version = false;  // --version
   bool classic = false;  // -classic, --classic
   bool nosound = false;  // -nosound, --nosound
-  std::string romset;    // the one argument not beginning with "-", or empty
+  // The one argument not beginning with "-" (an empty one too), if any.
+  std::optional<std::string> romset;
   int runAhead = -1;     // --run-ahead=N (0-4); -1: as options.json says
   std::string record, replay;  // --record=FILE, --replay=FILE
 };

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/padlogic.h"
+#include "app/input/padlogic.h"
 #include "app/settings.h"
 
 namespace vantor::app {

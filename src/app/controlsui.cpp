@@ -9,7 +9,7 @@ using platform::Key;
 void App::openControls() {
   if (ctl.Open) return;
   ctl.open();
-  ctlButtons = pad.last.buttons;  // buttons already held must not act on the screen
+  ctlButtons = input.pad().buttons;  // buttons already held must not act on the screen
 }
 
 void App::saveControls() {
@@ -36,7 +36,7 @@ void App::updateControls(const padState& s) {
       o = ctl.button(b, controls);
       got = true;
     }
-  } else if (justPressed(Key::Escape) || acts(Action::Controls) || edge(padbtn::B)) {
+  } else if (justPressed(Key::Escape) || input(Action::Controls) || edge(padbtn::B)) {
     o = ctl.back();
   } else {
     const bool up = justPressed(Key::ArrowUp) || edge(padbtn::Up);

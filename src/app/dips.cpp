@@ -33,8 +33,7 @@ std::unique_ptr<dipui::Screen> App::newDIPScreen() {
   s->Changed = [this] { saveDips(); };
   s->OnControls = [this] { openControls(); };
   s->Say = [this](const std::string& msg) {
-    noticeMsg = msg;
-    notice = kNoticeFrames;
+    say(msg);
   };
   return s;
 }
@@ -43,12 +42,12 @@ void App::openDips(bool selectFirst) {
   dip->Open = true;
   dip->Focus = selectFirst ? 0 : -1;
   // Gamepad buttons already held must not act on the screen.
-  const padState& l = pad.last;
+  const padState& l = input.pad();
   prevNav = {l.left, l.right, l.up, l.down, l.a};
 }
 
 void App::dipOpenInput(const padState& s) {
-  if (acts(Action::Dips)) {
+  if (input(Action::Dips)) {
     openDips(s.dips);
     return;
   }
@@ -66,7 +65,7 @@ void App::dipOpenInput(const padState& s) {
 }
 
 void App::updateDips(const padState& s) {
-  if (justPressed(Key::Escape) || acts(Action::Dips) || s.b) {
+  if (justPressed(Key::Escape) || input(Action::Dips) || s.b) {
     dip->Open = false;
     return;
   }

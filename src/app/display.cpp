@@ -33,17 +33,16 @@ void App::rotate() {
   if (landscape) {
     // Names the key that changes the layout, in the mapping in use.
     const Binding& b = controls[Action::Layout];
-    noticeMsg = "ROTATION: UPRIGHT LAYOUT ONLY";
+    std::string msg = "ROTATION: UPRIGHT LAYOUT ONLY";
     if (const std::string keys = KeysText(b); b.nkeys > 0)
-      noticeMsg += " (" + keys.substr(0, keys.find(' ')) + ")";
-    notice = kNoticeFrames;
+      msg += " (" + keys.substr(0, keys.find(' ')) + ")";
+    say(msg);
     return;
   }
   options.rotation = options.rotation == 0 ? 90 : options.rotation == 90 ? 270 : 0;
-  noticeMsg = options.rotation == 0    ? "ROTATION: NONE"
-              : options.rotation == 90 ? "ROTATION: 90 CLOCKWISE"
-                                       : "ROTATION: 90 ANTICLOCKWISE";
-  notice = kNoticeFrames;
+  say(options.rotation == 0    ? "ROTATION: NONE"
+      : options.rotation == 90 ? "ROTATION: 90 CLOCKWISE"
+                               : "ROTATION: 90 ANTICLOCKWISE");
   if (!host_.IsFullscreen()) {
     const platform::Size s = size();
     host_.SetWindowSize(3 * s.w, 3 * s.h);
@@ -52,15 +51,14 @@ void App::rotate() {
 }
 
 void App::displayActions() {
-  if (acts(Action::Rotate)) rotate();
-  if (acts(Action::IntegerScale)) {
+  if (input(Action::Rotate)) rotate();
+  if (input(Action::IntegerScale)) {
     options.integerScale = !options.integerScale;
     host_.SetIntegerScale(options.integerScale);
-    noticeMsg = options.integerScale ? "INTEGER SCALING: ON" : "INTEGER SCALING: OFF";
-    notice = kNoticeFrames;
+    say(options.integerScale ? "INTEGER SCALING: ON" : "INTEGER SCALING: OFF");
     saveOptions();
   }
-  const bool mute = acts(Action::Mute), down = acts(Action::VolumeDown), up = acts(Action::VolumeUp);
+  const bool mute = input(Action::Mute), down = input(Action::VolumeDown), up = input(Action::VolumeUp);
   if (mute || down || up) {
     int v = options.volume;
     bool m = options.muted;
@@ -74,8 +72,7 @@ void App::displayActions() {
     setVolume(v, m);
     char text[32];
     std::snprintf(text, sizeof text, m ? "VOLUME %d%% (MUTED)" : "VOLUME %d%%", options.volume);
-    noticeMsg = text;
-    notice = kNoticeFrames;
+    say(text);
     saveOptions();
   }
 }

@@ -24,13 +24,14 @@ constexpr int kScreenNoticeX = 4, kScreenNoticeY = 207;     // DIP and CONTROLS 
 
 void App::drawNotice(std::span<std::uint8_t> img, int w, int h, int x, int y, std::string_view hint) {
   std::string_view msg = hint;
+  if (notice == 0 && waiting.pop(noticeMsg)) notice = kNoticeFrames;
   if (notice > 0) {
     --notice;
     msg = noticeMsg;
   }
   // While the shell holds the machine its state shows instead.
-  if (paused || focusHeld) msg = "PAUSED";
-  else if (rewinding) msg = "REWIND";
+  if (time.holding()) msg = "PAUSED";
+  else if (time.rewinding()) msg = "REWIND";
   if (msg.empty()) return;
   const video::Image im(img, w, h);
   stats::DrawText(im, x + 1, y + 1, msg, 0, 0, 0, 255, 1);
@@ -46,8 +47,8 @@ std::string_view App::debugLine(std::array<char, 64>& text) const {
   int n = std::snprintf(text.data(), text.size(), "%s%s%s%s %s  heading %02x", bit(0, "L"),
                         bit(1, "R"), bit(2, "U"), bit(3, "D"), bit(4, "FIRE"), g->rb(0xA802));
   // With run-ahead, how many frames the picture is ahead.
-  if (runAhead > 0 && n > 0 && static_cast<std::size_t>(n) < text.size())
-    n += std::snprintf(text.data() + n, text.size() - n, "  run-ahead %d", runAhead);
+  if (runAhead.frames() > 0 && n > 0 && static_cast<std::size_t>(n) < text.size())
+    n += std::snprintf(text.data() + n, text.size() - n, "  run-ahead %d", runAhead.frames());
   return {text.data(), n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), text.size() - 1)};
 }
 
@@ -82,7 +83,7 @@ void App::Draw(platform::Image& out) {
     return;
   }
   if (!landscape) {
-    r->Draw(aheadShown ? *ahead : *g, rgba);
+    r->Draw(runAhead.picture(*g), rgba);
     drawNotice(rgba, kPortrait.w, kPortrait.h, kPortraitNoticeX, kPortraitNoticeY, newcomer.text(*g));
     if (options.rotation) {
       turnPicture();
@@ -99,7 +100,7 @@ void App::Draw(platform::Image& out) {
   // that computes only the lines the frame shows (the same frame as Draw,
   // DrawHUD, DrawPlayerHUD and Landscape one after the other, at a third
   // of the cost).
-  r->DrawLandscape(aheadShown ? *ahead : *g, land);
+  r->DrawLandscape(runAhead.picture(*g), land);
   if (plus) stats::DrawPanels(frame, *tr);
   dip->DrawButton(frame, dipui::Rect{kDipBtnX, kDipBtnY, kDipBtnW, kDipBtnH}, hoverBtn, tr->Playing);
   drawNotice(land, kLandscape.w, kLandscape.h, kNoticeX, kNoticeY, newcomer.text(*g));

@@ -21,26 +21,12 @@ std::vector<std::string> romCandidates(const std::string& exeDir, const std::str
 
 std::string executableDir() { return platform::ExecutableDir(); }
 
-std::string findROM(const std::vector<std::string>& args) {
-  for (const std::string& a : args) {
-    if (!a.starts_with("-")) return a;
-  }
-#if defined(_WIN32)
-  const std::string home = platform::EnvVar("USERPROFILE");
-#else
-  const std::string home = platform::EnvVar("HOME");
-#endif
-  for (const std::string& c : romCandidates(executableDir(), home)) {
+std::string findROM(const std::optional<std::string>& named) {
+  if (named) return *named;
+  for (const std::string& c : romCandidates(executableDir(), platform::HomeDir())) {
     if (platform::Exists(c)) return c;
   }
   return {};
-}
-
-bool classicFlag(const std::vector<std::string>& args) {
-  for (const std::string& a : args) {
-    if (a == "-classic" || a == "--classic") return true;
-  }
-  return false;
 }
 
 }  // namespace vantor::app

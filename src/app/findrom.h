@@ -1,14 +1,15 @@
 // Locating the ROM set.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace vantor::app {
 
-// The first argument not beginning with "-" (returned unchanged, even when
+// The ROM set the command line named (returned unchanged, even when
 // empty); else the first existing candidate of romCandidates; else "".
-std::string findROM(const std::vector<std::string>& args);
+std::string findROM(const std::optional<std::string>& named);
 
 // "ravlin.zip"; then, when the executable's folder is known, that folder
 // joined with "ravlin.zip", "../Resources/ravlin.zip" and
@@ -19,8 +20,5 @@ std::vector<std::string> romCandidates(const std::string& exeDir, const std::str
 
 // The folder of the running executable, or empty.
 std::string executableDir();
-
-// True when "-classic" or "--classic" is among args.
-bool classicFlag(const std::vector<std::string>& args);
 
 }  // namespace vantor::app

@@ -9,8 +9,8 @@
 namespace vantor::app {
 
 std::string App::hiScoresFile() const {
-  if (configFolder.empty()) return {};
-  return joinPath(joinPath(configFolder, "hiscores"), assets::DigestHex(romDigest, 16) + ".json");
+  if (settings.folder().empty()) return {};
+  return joinPath(joinPath(settings.folder(), "hiscores"), assets::DigestHex(romDigest, 16) + ".json");
 }
 
 void App::pokeRAM(std::uint16_t addr, std::span<const std::uint8_t> bytes) {
@@ -53,7 +53,7 @@ void App::booted(bool reset) {
     return got = ParseHiScores(text, h) && CheckHiScores(h, roms->Main).empty();
   });
   hiWritable_ = r.mayReplace();
-  if (!r.notice.empty()) say(r.notice);
+  if (!r.notice.empty()) note(r.notice);
   if (!got) return;
   pokeRAM(kHiTable, h.table);
   pokeRAM(kHiScore, h.high);
@@ -61,11 +61,11 @@ void App::booted(bool reset) {
 }
 
 void App::watchHiScores() {
-  if (replaying || !options.keepHighScores || configFolder.empty() || !hiWritable_) return;
+  if (replaying || !options.keepHighScores || settings.folder().empty() || !hiWritable_) return;
   if (std::equal(hiKept.table.begin(), hiKept.table.end(), g->ram.begin() + (kHiTable - 0xA800)))
     return;
   hiKept = machineHiScores(*g);
-  postSave("HIGH SCORES", [dir = joinPath(configFolder, "hiscores"), p = hiScoresFile(),
+  settings.post("HIGH SCORES", [dir = joinPath(settings.folder(), "hiscores"), p = hiScoresFile(),
                            text = EncodeHiScores(hiKept)] {
     std::string e = platform::MakeDirs(dir);
     if (e.empty()) e = platform::WriteFileAtomic(p, text);

@@ -3,10 +3,6 @@
 #include <string>
 #include <vector>
 
-#if defined(_WIN32)
-#include <windows.h>
-#endif
-
 #include "app/app.h"
 #include "app/cmdline.h"
 #include "app/config.h"
@@ -35,11 +31,7 @@ int stop(vantor::platform::Host& host, const std::string& msg) {
 }  // namespace
 
 int main(int argc, char** argv) {
-#if defined(_WIN32)
-  // Started from the desktop: the console belongs to us alone; let it go.
-  DWORD procs[2];
-  if (GetConsoleProcessList(procs, 2) == 1) FreeConsole();
-#endif
+  vantor::platform::ReleaseConsole();
   std::vector<std::string> args = vantor::platform::Arguments(argc, argv);
   vantor::app::CommandLine cl;
   if (auto e = vantor::app::ParseCommandLine(args, cl); !e.empty()) {
@@ -58,7 +50,7 @@ int main(int argc, char** argv) {
     // The recording may not replace the ROM set, a settings file or the
     // replay shown: the headless runner's check of its outputs.
     vantor::headless::RunFiles f;
-    f.romset = vantor::app::findROM(args);
+    f.romset = vantor::app::findROM(cl.romset);
     f.configDir = vantor::app::defaultConfigFolder();
     if (!cl.replay.empty()) f.inputs.push_back({"--replay", cl.replay});
     f.outputs.push_back({"--record", cl.record});
@@ -71,7 +63,8 @@ int main(int argc, char** argv) {
   if (auto e = host.Init(); !e.empty()) return stop(host, e);
   auto a = std::make_unique<vantor::app::App>(host);
   vantor::app::StartOptions o;
-  o.args = args;
+  o.romset = cl.romset;
+  o.classic = cl.classic;
   o.nosound = cl.nosound;
   o.backgroundWrites = true;
   o.record = cl.record;

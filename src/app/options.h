@@ -48,23 +48,41 @@ struct OptionField {
   std::string_view name;  // as written to the file
   OptionSlot slot;
   double lo = 0, hi = 0;  // numbers only
+  std::string_view what = {};   // what it does, for the documentation
+  std::string_view range = {};  // the values it takes, when not lo-hi or a flag
 };
 
+// Every option, once: the file, the README's table (OptionsTable) and the
+// screens that will show them all read it.
 inline const std::array kOptionFields = {
-    OptionField{"keepHighScores", &Options::keepHighScores},
-    OptionField{"pauseOnFocusLoss", &Options::pauseOnFocusLoss},
-    OptionField{"controls", &Options::controls},
-    OptionField{"pad", &Options::pad},
-    OptionField{"rotation", &Options::rotation, 0, 270},
-    OptionField{"integerScale", &Options::integerScale},
-    OptionField{"volume", &Options::volume, 0, 100},
-    OptionField{"muted", &Options::muted},
-    OptionField{"runAhead", &Options::runAhead, 0, 4},
+    OptionField{.name = "keepHighScores", .slot = &Options::keepHighScores,
+                .what = "the high-score table survives power-off (`hiscores/`)"},
+    OptionField{.name = "pauseOnFocusLoss", .slot = &Options::pauseOnFocusLoss,
+                .what = "the window pauses while it has no input focus"},
+    OptionField{.name = "controls", .slot = &Options::controls,
+                .what = "keys per input, e.g. `{\"Fire\": [\"KeyX\"]}` (see Controls)",
+                .range = "input names to lists of key names"},
+    OptionField{.name = "pad", .slot = &Options::pad,
+                .what = "pad buttons per input, e.g. `{\"Fire\": [0]}`",
+                .range = "input names to lists of buttons 0-16"},
+    OptionField{.name = "rotation", .slot = &Options::rotation, .lo = 0, .hi = 270,
+                .what = "the upright picture turned clockwise (90) or anticlockwise (270)",
+                .range = "0, 90 or 270"},
+    OptionField{.name = "integerScale", .slot = &Options::integerScale,
+                .what = "the picture scaled by whole factors only"},
+    OptionField{.name = "volume", .slot = &Options::volume, .lo = 0, .hi = 100,
+                .what = "output volume in percent"},
+    OptionField{.name = "muted", .slot = &Options::muted, .what = "no sound from the audio device"},
+    OptionField{.name = "runAhead", .slot = &Options::runAhead, .lo = 0, .hi = 4,
+                .what = "frames the picture is shown ahead of the machine"},
 };
 
 // Deepest nesting kept: the object is depth 0, its members' values 1, ...;
 // deeper parts of members nobody knows are left out when the file is read.
 constexpr int kMaxOptionDepth = 8;
+// The README's table of options.json: one row per field with its name,
+// its default (from Options{}), its values and what it does.
+std::string OptionsTable();
 
 // Decodes text over the defaults. False (and out untouched) when the text
 // is not a JSON object or a known member has the wrong type.

@@ -39,7 +39,7 @@ std::string App::beginRecording(const std::string& path, bool fromPowerOn) {
 }
 
 std::string App::beginRecordingAs(const std::string& path, bool fromPowerOn, Recorder::Create how) {
-  recorder = std::make_unique<Recorder>(writer.get());
+  recorder = std::make_unique<Recorder>(settings.writer());
   const Snapshot* start = nullptr;
   if (!fromPowerOn) {
     // The recording starts from this tick's state with an empty rewind
@@ -82,11 +82,11 @@ void App::toggleRecording() {
     endRecording();
     return;
   }
-  if (configFolder.empty()) {
+  if (settings.folder().empty()) {
     say("NO SETTINGS FOLDER: NOT RECORDING");
     return;
   }
-  const std::string dir = joinPath(configFolder, "replays");
+  const std::string dir = joinPath(settings.folder(), "replays");
   if (!platform::MakeDirs(dir).empty()) {
     say("RECORDING FAILED");
     return;
@@ -150,15 +150,12 @@ void App::applyActions(const ReplayTick& t) {
 }
 
 Result App::replayTick() {
-  const padState& s = pad.last;
+  const padState& s = input.pad();
   // The view works; the game's inputs, the DIP screen and the machine
   // reset do not.
-  if (acts(Action::Quit) || s.quit) return Result::Done();
-  if (acts(Action::Layout)) toggleLayout();
-  if (acts(Action::Panels)) togglePlus();
-  if (acts(Action::FullScreen)) host_.SetFullscreen(!host_.IsFullscreen());
-  if (acts(Action::Debug)) debug = !debug;
-  if (!hold_) {
+  if (input(Action::Quit) || s.quit) return Result::Done();
+  viewActions();
+  if (!plan_.hold) {
     ReplayTick t;
     const ReplayReader::Step step = replayEnded ? ReplayReader::Step::End : replay->Next(t);
     if (step != ReplayReader::Step::Tick) {
@@ -172,7 +169,7 @@ Result App::replayTick() {
       }
       replayEnded = true;
       if (replayEnds_) return Result::Done();
-      hold_ = true;
+      plan_.hold = true;
     } else {
       ++replayAt;
       applyActions(t);
@@ -182,7 +179,7 @@ Result App::replayTick() {
       g->Dsw0 = t.dsw0;
       g->Dsw1 = t.dsw1;
       in1 = t.in1;
-      hold_ = !t.frame;
+      plan_.hold = !t.frame;
     }
   }
   return endTick(true);

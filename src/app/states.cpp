@@ -1,7 +1,8 @@
-// The tick around the machine's frame, the quick state (SaveState /
-// LoadState) and rewind. Everything here acts at the start of a tick,
-// before that tick's frame, so a state saved at tick t and loaded at tick u
-// makes tick u repeat tick t.
+// The tick around the machine's frame: time control's plan carried out at
+// its start (the quick state, SaveState / LoadState, and rewind), the
+// frame at its end. Everything here acts at the start of a tick, before
+// that tick's frame, so a state saved at tick t and loaded at tick u makes
+// tick u repeat tick t.
 #include <algorithm>
 
 #include "app/app.h"
@@ -25,32 +26,26 @@ std::string upper(std::string s) {
 
 void App::beginTick() {
   // The rewind history gets the state every frame leaves behind.
-  if (lastRan_) {
+  if (time.lastRan()) {
     Capture(*g, synth.get(), sndIRQ, *tr, *scratch);
     history->Push(*scratch, recorder && recorder->IsOpen() ? recorder->Ticks()
                             : replaying                     ? static_cast<std::uint32_t>(replayAt)
                                                             : 0);
   }
-  lastRan_ = false;
-  rewinding = false;
-  pauseInput();
-  hold_ = paused || focusHeld;
-  // The settings screens take every key for themselves.
-  if (dip->Open || ctl.Open || replaying) return;
-  // A paused machine can be saved, loaded and recorded; it cannot rewind.
-  if (acts(Action::Record)) toggleRecording();
-  if (acts(Action::SaveState)) saveQuick();
-  if (acts(Action::LoadState)) loadQuick();
-  if (!hold_ && acts.isHeld(Action::Rewind)) {
-    rewindStep();
-    hold_ = true;
-  }
+  plan_ = time.plan(input.actions(), {.focused = host_.HasFocus(),
+                                      .pauseOnFocusLoss = options.pauseOnFocusLoss,
+                                      .keysTaken = dip->Open || ctl.Open || replaying,
+                                      .binding = ctl.Open});
+  if (plan_.record) toggleRecording();
+  if (plan_.saveState) saveQuick();
+  if (plan_.loadState) loadQuick();
+  if (plan_.rewind) rewindStep();
 }
 
 Result App::endTick(bool inGame) {
-  if (reader_) reader_->silent.store(hold_, std::memory_order_relaxed);
+  if (reader_) reader_->silent.store(plan_.hold, std::memory_order_relaxed);
   Result res = Result::Ok();
-  if (!hold_) {
+  if (!plan_.hold) {
     if (!g->Frame()) {
       res = Result::Error(g->StopMessage());
     } else {
@@ -65,18 +60,18 @@ Result App::endTick(bool inGame) {
       }
       soundHandOff();
       watchHiScores();
-      lastRan_ = true;
+      time.ran();
     }
   }
   if (recorder && recorder->IsOpen())
-    if (auto e = recorder->Tick(g->In0, g->In1, g->In2, g->Dsw0, g->Dsw1, !hold_); !e.empty())
+    if (auto e = recorder->Tick(g->In0, g->In1, g->In2, g->Dsw0, g->Dsw1, !plan_.hold); !e.empty())
       recordingFailed(e);
   return res;
 }
 
 std::string App::stateFile() const {
-  if (configFolder.empty()) return {};
-  return joinPath(joinPath(configFolder, "states"), assets::DigestHex(romDigest, 16) + ".state");
+  if (settings.folder().empty()) return {};
+  return joinPath(joinPath(settings.folder(), "states"), assets::DigestHex(romDigest, 16) + ".state");
 }
 
 void App::saveQuick() {
@@ -85,9 +80,9 @@ void App::saveQuick() {
   say("STATE SAVED");
   if (const std::string p = stateFile(); !p.empty()) {
     // Written by the writer; a failure reported later replaces the notice.
-    postSave(
+    settings.post(
         "",
-        [dir = joinPath(configFolder, "states"), p, bytes = EncodeStateFile(*quick, romDigest)] {
+        [dir = joinPath(settings.folder(), "states"), p, bytes = EncodeStateFile(*quick, romDigest)] {
           std::string e = platform::MakeDirs(dir);
           if (e.empty())
             e = platform::WriteFileAtomic(p, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
@@ -145,7 +140,7 @@ void App::loadQuick() {
 }
 
 void App::rewindStep() {
-  rewinding = true;
+  time.rewound();
   if (history->Back(*scratch)) Restore(*scratch, *g, synth.get(), sndIRQ, *tr);
   // Recorded as the tick it landed on (the oldest kept one when there was
   // nothing further back), so that its replay goes to the same tick.
@@ -162,7 +157,7 @@ void App::rewindStep() {
 }
 
 void App::rewindTo(std::uint32_t tick) {
-  rewinding = true;
+  time.rewound();
   bool moved = false;
   while (history->Size() >= 2 && history->NewestTick() > tick) moved = history->Back(*scratch) || moved;
   if (moved) Restore(*scratch, *g, synth.get(), sndIRQ, *tr);

@@ -51,7 +51,8 @@ std::string Run(const Options& o) {
   ph::Host host;
   auto a = std::make_unique<app::App>(host);
   app::StartOptions so;
-  so.args = o.args;
+  so.romset = o.romset;
+  so.classic = o.classic;
   so.userConfig = false;  // no configuration folder unless one is given
   so.configDir = o.configDir;
   if (o.runAhead >= 0) so.runAhead = o.runAhead;
@@ -85,7 +86,7 @@ std::string Run(const Options& o) {
     // the loop before the machine ran, leaves no record.
     if (r.code != platform::Result::Continue) return {};
     if (trace.IsOpen()) {
-      TraceRecord(*a->g, rec);
+      TraceRecord(a->machine(), rec);
       if (auto e = trace.Write(rec); !e.empty()) return e;
     }
     // One tick's audio is rendered whether or not it is written, so that a
@@ -103,7 +104,7 @@ std::string Run(const Options& o) {
     return {};
   };
   std::string stop = a->Run();
-  if (a->replaying && stop.empty()) std::printf("%s\n", a->replayLine().c_str());
+  if (a->playingReplay() && stop.empty()) std::printf("%s\n", a->replayLine().c_str());
 
   if (!sink.err.empty()) return sink.err;
   if (trace.IsOpen())

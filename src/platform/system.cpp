@@ -24,6 +24,25 @@ std::vector<std::string> Arguments(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
+std::string UserConfigDir() {
+#if defined(__APPLE__)
+  const std::string home = EnvVar("HOME");
+  return home.empty() ? std::string() : home + "/Library/Application Support";
+#else
+  const std::string xdg = EnvVar("XDG_CONFIG_HOME");
+  if (!xdg.empty() && xdg.front() == '/') return xdg;
+  const std::string home = EnvVar("HOME");
+  return home.empty() ? std::string() : home + "/.config";
+#endif
+}
+
+std::string HomeDir() { return EnvVar("HOME"); }
+
+const char* ProgramFile() { return "vantor"; }
+
+// A program started from a desktop here has no console of its own.
+void ReleaseConsole() {}
+
 std::tm LocalTime(std::time_t when) {
   std::tm tm{};
   localtime_r(&when, &tm);

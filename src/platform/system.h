@@ -20,6 +20,22 @@ std::string ExecutableDir();
 // read from the wide command line, so names outside the code page survive.
 std::vector<std::string> Arguments(int argc, char** argv);
 
+// The user's configuration directory, from the environment: Linux and
+// other Unix: XDG_CONFIG_HOME when set, non-empty and absolute, else
+// $HOME/.config; macOS: $HOME/Library/Application Support; Windows:
+// %AppData%. Empty when it cannot be determined.
+std::string UserConfigDir();
+
+// The user's home folder ($HOME; %USERPROFILE% on Windows), or empty.
+std::string HomeDir();
+
+// The program file as it is named on this system ("vantor", "vantor.exe").
+const char* ProgramFile();
+
+// Started from the desktop on a system that gives such a program a console
+// window of its own: lets that window go. Nothing elsewhere.
+void ReleaseConsole();
+
 // The broken-down local time of when.
 std::tm LocalTime(std::time_t when);
 

@@ -133,7 +133,7 @@ EMSCRIPTEN_KEEPALIVE int vantor_wide(Page* p) { return p->app->landscape ? 1 : 0
 
 // The current player's planes left (the touch controls vibrate when one
 // is lost).
-EMSCRIPTEN_KEEPALIVE int vantor_lives(Page* p) { return p->app->g->rb(vantor::game::cell::Player); }
+EMSCRIPTEN_KEEPALIVE int vantor_lives(Page* p) { return p->app->machine().rb(vantor::game::cell::Player); }
 
 // Installs a key script for the ticks that follow; its frames count from
 // power-on. Returns the parser's message, empty when the script is good
@@ -150,7 +150,7 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_run_script(Page* p, const char* text) {
 
 // The trace record of the machine as the latest tick left it.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* vantor_state(Page* p) {
-  vantor::headless::TraceRecord(*p->app->g, p->record);
+  vantor::headless::TraceRecord(p->app->machine(), p->record);
   return p->record.data();
 }
 
@@ -176,7 +176,7 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_check_romset(Page* p, const char* path, 
 
 // The page is going away: save what a normal end would save.
 EMSCRIPTEN_KEEPALIVE void vantor_save(Page* p) {
-  if (p->app && p->app->tr) p->app->finishSaves();
+  if (p->app && p->app->started()) p->app->finishSaves();
 }
 
 }  // extern "C"
@@ -191,9 +191,10 @@ int main() {
   const bool visit = regularFile(kVisitROM);
   const bool stored = !visit && regularFile(kStoredROM);
   vantor::app::StartOptions o;
-  if (visit) o.args.push_back(kVisitROM);
-  if (stored) o.args.push_back(kStoredROM);
-  if (pageFlag("classic")) o.args.push_back("-classic");
+  // The set dropped for this visit comes before the kept one.
+  if (visit) o.romset = kVisitROM;
+  else if (stored) o.romset = kStoredROM;
+  o.classic = pageFlag("classic");
   o.userConfig = false;
   o.configDir = kConfigDir;
   p->app = std::make_unique<vantor::app::App>(p->host);
@@ -207,7 +208,7 @@ int main() {
       p->app->finishSaves();
       pageEnded();
     } else {
-      if (p->app->writer) p->app->writer->Drain();  // what was handed over still lands
+      p->app->drainSaves();  // what was handed over still lands
       pageFatal(e, stored ? 1 : 0, 1);
     }
   };

@@ -16,6 +16,7 @@
 
 #include "app/app.h"
 #include "game/rommap.h"
+#include "app/cmdline.h"
 #include "platform/headless/host.h"
 #include "sound/wav.h"
 #include "support/romfixture.h"
@@ -95,7 +96,11 @@ struct Running {
 
   std::string start(std::vector<std::string> args, std::optional<std::uint8_t> dsw1 = std::nullopt) {
     StartOptions o;
-    o.args = std::move(args);
+    // The window program's own parse of its command line.
+    CommandLine cl;
+    if (auto e = ParseCommandLine(args, cl); !e.empty()) return e;
+    o.romset = cl.romset;
+    o.classic = cl.classic;
     o.dsw1 = dsw1;
     o.userConfig = false;  // no settings files
     a = std::make_unique<App>(host);
@@ -277,7 +282,7 @@ TEST(Alloc, RunAheadTicksAllocateNothing) {
     std::vector<std::string> args{set};
     if (std::string(layout) == "classic") args.push_back("-classic");
     ASSERT_EQ(run.start(args, 0x48), "") << layout;
-    run.a->runAhead = 4;
+    run.a->runAhead.setFrames(4);
     auto tickAt = [&](int t) {
       run.host.input().keys = {};
       run.host.input().set(Key::Digit5, t >= 120 && t < 126);
@@ -291,7 +296,7 @@ TEST(Alloc, RunAheadTicksAllocateNothing) {
     };
     int t = 0;
     for (; t < 900; ++t) ASSERT_EQ(tickAt(t).code, platform::Result::Continue);
-    ASSERT_TRUE(run.a->aheadShown) << layout;
+    ASSERT_TRUE(run.a->runAhead.shown()) << layout;
     const long n = allocationsOf([&] {
       for (int k = 0; k < 600; ++k, ++t) tickAt(t);
     });

@@ -95,7 +95,7 @@ TEST_F(ControlsUi, TheAwaitedKeyOnlyBinds) {
     EXPECT_EQ(KeysText(rig.a->controls[Action::Coin]), c.shown);
   }
   EXPECT_FALSE(rig.host.IsFullscreen());
-  EXPECT_FALSE(rig.a->paused);
+  EXPECT_FALSE(rig.a->time.paused());
   EXPECT_EQ(rig.a->quick, nullptr) << "no state was saved";
 }
 
@@ -187,6 +187,59 @@ TEST_F(ControlsUi, DrawsFocusWaitAndSharedKeyWarning) {
   rig.tick({Key::Digit5});
   EXPECT_EQ(rig.a->g->In0, 0xFE);
   EXPECT_EQ(rig.a->g->In1, 0xEF);
+}
+
+}  // namespace
+}  // namespace vantor::app
+
+namespace vantor::app {
+namespace {
+
+// The CONTROLS screen's rows, read from the picture: in each row the
+// label, the keys and the pad buttons stay apart by more than a word
+// space (5 pixels in the 3 x 5 font) and inside the row's box, with the
+// default mapping and with one whose names are cut to fit.
+TEST(ControlsScreen, EachRowsTextStaysInsideItsColumn) {
+  constexpr int kGap = 8;  // clearly more than a word space
+  Controls longNames = Controls::Defaults();
+  for (Binding& b : longNames.in) {
+    b.nkeys = b.nbuttons = 0;
+    for (Key k : {Key::ArrowRight, Key::Backspace, Key::ArrowDown}) b.addKey(k);
+    for (int n : {padbtn::Select, padbtn::Start, padbtn::Right}) b.addButton(n);
+  }
+  for (const Controls& c : {Controls::Defaults(), longNames}) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(kLandscape.w) * kLandscape.h * 4);
+    ControlsScreen s;
+    s.Focus = kActionCount;  // no row outlined in the focus colour
+    s.Draw(dipui::Image(px, kLandscape.w, kLandscape.h), c);
+    auto at = [&](int x, int y) {
+      const std::size_t i = (static_cast<std::size_t>(y) * kLandscape.w + x) * 4;
+      return dipui::Colour{px[i], px[i + 1], px[i + 2], px[i + 3]};
+    };
+    for (int item = 0; item < kActionCount; ++item) {
+      SCOPED_TRACE(std::string(kActions[item].name));
+      const dipui::Rect r = s.rect(item);
+      const dipui::Colour panel = at(r.X + 2, r.Y + 1);
+      // The columns of the row that hold ink, inside the box's border.
+      std::vector<int> ink;
+      for (int x = r.X + 1; x < r.X + r.W - 1; ++x)
+        for (int y = r.Y + 1; y < r.Y + r.H - 1; ++y) {
+          const dipui::Colour p = at(x, y);
+          if (p.r != panel.r || p.g != panel.g || p.b != panel.b) {
+            ink.push_back(x);
+            break;
+          }
+        }
+      ASSERT_FALSE(ink.empty());
+      // Runs of ink apart by more than a word space: label, keys, pad.
+      int runs = 1;
+      for (std::size_t i = 1; i < ink.size(); ++i)
+        if (ink[i] - ink[i - 1] - 1 >= kGap) ++runs;
+      EXPECT_EQ(runs, 3) << "label, keys and buttons run together or apart";
+      EXPECT_GE(ink.front(), r.X + 2);
+      EXPECT_LE(ink.back(), r.X + r.W - 3);
+    }
+  }
 }
 
 }  // namespace

@@ -20,13 +20,14 @@ json saved(const Rig& rig) { return json::parse(rig.read("options.json")); }
 TEST(Display, TurnedPictureIsTheUprightOneTurnedPixelForPixel) {
   const std::string set = std::string(VANTOR_BINARY_DIR) + "/romset/ravlin.zip";
   struct stat st {};
-  if (::stat(set.c_str(), &st) != 0) FAIL() << "the open ROM set is not built";
+  ASSERT_EQ(::stat(set.c_str(), &st), 0) << "the open ROM set is a product of the default build: " << set;
   for (int rotation : {90, 270}) {
     Rig up, turned;
     turned.file("options.json", R"({"rotation":)" + std::to_string(rotation) + "}");
     for (Rig* r : {&up, &turned}) {
       StartOptions o;
-      o.args = {set, "-classic"};
+      o.romset = set;
+      o.classic = true;
       o.userConfig = false;
       o.configDir = r->cfg;
       r->a = std::make_unique<App>(r->host);

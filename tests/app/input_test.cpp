@@ -125,14 +125,14 @@ TEST_F(Input, StandardPadsCombineAndOthersAreIgnored) {
   rig.tick();
   EXPECT_EQ(rig.a->g->In0, 0xFF);
   EXPECT_EQ(rig.a->g->In1, 0xFF);
-  EXPECT_FALSE(rig.a->pad.connected);
+  EXPECT_FALSE(rig.a->input.padConnected());
   rig.host.input().pads = {odd, select, start};
   for (int i = 0; i < 59; ++i) {
     ASSERT_EQ(rig.tick().code, Result::Continue) << i;
     EXPECT_EQ(rig.a->g->In1, 0xED) << "right from one pad, fire from the other";
     EXPECT_FALSE(start1());
   }
-  EXPECT_TRUE(rig.a->pad.connected);
+  EXPECT_TRUE(rig.a->input.padConnected());
   EXPECT_EQ(rig.tick().code, Result::Terminate) << "Select on one pad, Start on another";
 }
 
@@ -325,7 +325,7 @@ TEST(EventObserver, SeesEveryEventAfterTheTrackerAcrossAReset) {
     std::vector<int> shotsAtTap;  // the tracker's lifetime shots when the tap runs
   } seen{&rig, {}};
   StartOptions o;
-  o.args = {rig.dir + "/set"};
+  o.romset = rig.dir + "/set";
   o.userConfig = false;
   o.tap = [](void* ctx, const game::Event&) {
     auto* s = static_cast<Seen*>(ctx);

@@ -92,7 +92,7 @@ TEST(Options, DeepOrLargeUnknownMembersNeverCrashAndAlwaysReadBack) {
     rig.a->options.volume = 40;
     rig.a->saveOptions();
     EXPECT_EQ(rig.a->noticeMsg, c.notice);
-    rig.a->writer->Drain();
+    rig.a->drainSaves();
     const std::string written = rig.read("options.json");
     EXPECT_LE(written.size(), platform::kSettingsFileLimit);
     Options back;

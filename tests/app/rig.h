@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/cmdline.h"
 #include "platform/files.h"
 #include "platform/headless/host.h"
 #include "support/romfixture.h"
@@ -41,8 +42,12 @@ struct Rig {
 
   std::string start(std::vector<std::string> extra = {}) {
     StartOptions o;
-    o.args = {dir + "/set"};
-    o.args.insert(o.args.end(), extra.begin(), extra.end());
+    // The extra arguments as the window program reads its command line.
+    CommandLine cl;
+    extra.insert(extra.begin(), dir + "/set");
+    if (auto e = ParseCommandLine(extra, cl); !e.empty()) return e;
+    o.romset = cl.romset;
+    o.classic = cl.classic;
     o.userConfig = false;
     o.configDir = cfg;
     a = std::make_unique<App>(host);

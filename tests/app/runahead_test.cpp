@@ -38,13 +38,14 @@ std::vector<Key> keysAt(int t) {
 TEST(RunAhead, ShowsTheFrameNLaterAndLeavesEverythingElseAlone) {
   const std::string set = std::string(VANTOR_BINARY_DIR) + "/romset/ravlin.zip";
   struct stat st {};
-  if (::stat(set.c_str(), &st) != 0) FAIL() << "the open ROM set is not built";
+  ASSERT_EQ(::stat(set.c_str(), &st), 0) << "the open ROM set is a product of the default build: " << set;
   for (int n : {1, 2, 4}) {
     Rig plain, ahead;
     Counted ep, ea;
     for (Rig* r : {&plain, &ahead}) {
       StartOptions o;
-      o.args = {set, "-classic"};
+      o.romset = set;
+      o.classic = true;
       o.userConfig = false;
       o.configDir = r->cfg;
       if (r == &ahead) o.runAhead = n;
@@ -109,11 +110,11 @@ TEST(RunAhead, CommandLinesAndOptionsSetIt) {
   Rig fromFile;
   fromFile.file("options.json", R"({"runAhead": 3})");
   ASSERT_EQ(fromFile.start(), "");
-  EXPECT_EQ(fromFile.a->runAhead, 3);
+  EXPECT_EQ(fromFile.a->runAhead.frames(), 3);
   Rig clamped;
   clamped.file("options.json", R"({"runAhead": 9})");
   ASSERT_EQ(clamped.start(), "");
-  EXPECT_EQ(clamped.a->runAhead, 4);
+  EXPECT_EQ(clamped.a->runAhead.frames(), 4);
   // The command line of both programs replaces the file's value.
   Rig overridden;
   overridden.file("options.json", R"({"runAhead": 3})");
@@ -129,13 +130,13 @@ TEST(RunAhead, CommandLinesAndOptionsSetIt) {
     EXPECT_NE(headless::ParseOptions({"set.zip", "--frames=1", bad}, ho), "") << bad;
   }
   StartOptions o;
-  o.args = {overridden.dir + "/set"};
+  o.romset = overridden.dir + "/set";
   o.userConfig = false;
   o.configDir = overridden.cfg;
   o.runAhead = 0;
   App a(overridden.host);
   ASSERT_EQ(a.Start(o), "");
-  EXPECT_EQ(a.runAhead, 0);
+  EXPECT_EQ(a.runAhead.frames(), 0);
 }
 
 }  // namespace

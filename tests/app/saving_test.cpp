@@ -42,6 +42,8 @@ TEST(Saving, HostileSettingsFilesNeitherBlockNorExhaust) {
     ASSERT_EQ(rig.start(), "");
     EXPECT_TRUE(rig.a->plus);
     EXPECT_EQ(fs::file_size(rig.cfg + "/stats.json.bad"), 500u << 20);
+    EXPECT_EQ(rig.a->noticeMsg, "PLUS.TXT DAMAGED: KEPT AS PLUS.TXT.BAD");
+    for (int i = 0; i <= kNoticeFrames; ++i) rig.tick();
     EXPECT_EQ(rig.a->noticeMsg, "STATS.JSON DAMAGED: KEPT AS STATS.JSON.BAD");
   }
   {
@@ -91,7 +93,7 @@ TEST(Saving, AConfigurationPathThatIsAFileSaysOnceThatNothingIsSaved) {
   const std::string keep = old ? old : "";
   ::setenv("XDG_CONFIG_HOME", (rig.dir + "/xdg").c_str(), 1);
   StartOptions o;
-  o.args = {rig.dir + "/set"};
+  o.romset = rig.dir + "/set";
   rig.a = std::make_unique<App>(rig.host);
   const std::string err = rig.a->Start(o);
   if (old) ::setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
@@ -101,11 +103,80 @@ TEST(Saving, AConfigurationPathThatIsAFileSaysOnceThatNothingIsSaved) {
   rig.tick({Key::P});
   EXPECT_EQ(rig.a->noticeMsg, "VANTOR+: OFF (ORIGINAL)") << "a second complaint";
   rig.a->tr->Dirty = true;
-  for (int i = 0; i < 600; ++i) rig.tick();
-  EXPECT_EQ(rig.a->noticeMsg, "VANTOR+: OFF (ORIGINAL)");
+  // The start-up notice that P cut short comes back once, whole; the
+  // statistics save adds no complaint.
+  int shown = 0;
+  for (int i = 0; i < 600; ++i) {
+    const bool before = rig.a->noticeMsg == "SETTINGS WILL NOT BE SAVED";
+    rig.tick();
+    shown += !before && rig.a->noticeMsg == "SETTINGS WILL NOT BE SAVED";
+  }
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(rig.a->notice, 0);
   rig.host.SetMaxTicks(1);
   EXPECT_EQ(rig.a->Run(), "");
   EXPECT_TRUE(fs::is_regular_file(rig.dir + "/xdg"));
+}
+
+TEST(Saving, AConfigurationFolderThatCannotBeMadeSaysSoAtStart) {
+  Rig rig;
+  rig.cfg = "/proc/vantor-cannot-be-here/vantor";
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(rig.start(), "");
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(rig.a->noticeMsg, "SETTINGS WILL NOT BE SAVED");
+  EXPECT_NE(err.find("settings will not be saved: "), std::string::npos) << err;
+  rig.tick({Key::P});
+  rig.tick();
+  EXPECT_EQ(rig.a->noticeMsg, "VANTOR+: OFF (ORIGINAL)") << "a second complaint";
+  EXPECT_FALSE(fs::exists(rig.cfg));
+}
+
+// Three damaged files at start: each notice has the line for its full
+// time, one after the other, and only then comes the newcomer's hint.
+TEST(Saving, NoticesOfStartUpEachShowForTheirFullTime) {
+  Rig rig;
+  rig.file("options.json", "{");
+  rig.file("dips.json", "[1,2]");
+  rig.file("stats.json", "{\"Life\":");
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(rig.start(), "");
+  ::testing::internal::GetCapturedStderr();
+  std::vector<std::pair<std::string, int>> shown;  // each text and its ticks
+  for (int t = 0; t < 4 * kNoticeFrames; ++t) {
+    rig.tick();
+    const std::string now = rig.a->notice > 0 || !rig.a->noticeMsg.empty() ? rig.a->noticeMsg : "";
+    if (rig.a->notice == 0 && shown.size() == 3 && shown.back().second == kNoticeFrames) break;
+    if (shown.empty() || shown.back().first != now) shown.push_back({now, 0});
+    ++shown.back().second;
+  }
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].first, "OPTIONS.JSON DAMAGED: KEPT AS OPTIONS.JSON.BAD");
+  EXPECT_EQ(shown[1].first, "DIPS.JSON DAMAGED: KEPT AS DIPS.JSON.BAD");
+  EXPECT_EQ(shown[2].first, "STATS.JSON DAMAGED: KEPT AS STATS.JSON.BAD");
+  for (const auto& [text, ticks] : shown) EXPECT_EQ(ticks, kNoticeFrames) << text;
+  EXPECT_EQ(rig.a->notice, 0);
+  EXPECT_EQ(rig.a->newcomer.text(*rig.a->g), "PRESS 5 FOR A COIN, 1 TO START");
+}
+
+// A notice that answers a key shows at once; the one it cut short and the
+// waiting ones follow it, each whole.
+TEST(Saving, AKeysNoticeShowsAtOnceAndTheWaitingOnesFollow) {
+  Rig rig;
+  rig.file("dips.json", "[1]");
+  rig.file("stats.json", "[2]");
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(rig.start(), "");
+  ::testing::internal::GetCapturedStderr();
+  rig.tick({Key::P});
+  EXPECT_EQ(rig.a->noticeMsg, "VANTOR+: OFF (ORIGINAL)");
+  for (int i = 1; i < kNoticeFrames; ++i) rig.tick();
+  EXPECT_EQ(rig.a->notice, 0);
+  rig.tick();
+  EXPECT_EQ(rig.a->noticeMsg, "DIPS.JSON DAMAGED: KEPT AS DIPS.JSON.BAD");
+  EXPECT_EQ(rig.a->notice, kNoticeFrames - 1);
+  for (int i = 0; i < kNoticeFrames; ++i) rig.tick();
+  EXPECT_EQ(rig.a->noticeMsg, "STATS.JSON DAMAGED: KEPT AS STATS.JSON.BAD");
 }
 
 TEST(Saving, SymlinkedFilesAreWrittenThrough) {
@@ -128,7 +199,7 @@ TEST(Saving, SymlinkedFilesAreWrittenThrough) {
 // written on the writer thread.
 std::string startWithWriterThread(Rig& rig) {
   StartOptions o;
-  o.args = {rig.dir + "/set"};
+  o.romset = rig.dir + "/set";
   o.userConfig = false;
   o.configDir = rig.cfg;
   o.backgroundWrites = true;
@@ -141,14 +212,14 @@ std::string startWithWriterThread(Rig& rig) {
 TEST(Saving, BackgroundWritesLandByTheEndOfTheRun) {
   Rig rig;
   ASSERT_EQ(startWithWriterThread(rig), "");
-  ASSERT_TRUE(rig.a->writer->Threaded());
+  ASSERT_TRUE(rig.a->settings.writer()->Threaded());
   rig.tick({Key::P});
   rig.tick();
   rig.tick({Key::P});
   rig.a->tr->LifeP[0].Games = 2;
   rig.host.SetMaxTicks(1);
   EXPECT_EQ(rig.a->Run(), "");
-  EXPECT_EQ(rig.a->writer->Pending(), 0);
+  EXPECT_EQ(rig.a->settings.writer()->Pending(), 0);
   EXPECT_EQ(rig.read("plus.txt"), "plus\n") << "the later write came first";
   EXPECT_NE(rig.read("stats.json").find("\"Games\": 2"), std::string::npos);
 }
@@ -160,7 +231,7 @@ TEST(Saving, TheLastSaveWaitsForOneStillBeingWritten) {
   ASSERT_EQ(startWithWriterThread(rig), "");
   std::promise<void> gate;
   std::shared_future<void> open = gate.get_future().share();
-  rig.a->writer->Post([open] { open.wait(); return std::string(); }, nullptr);  // a busy disk
+  rig.a->settings.writer()->Post([open] { open.wait(); return std::string(); }, nullptr);  // a busy disk
   rig.a->tr->LifeP[0].Games = 1;
   rig.a->tr->Dirty = true;
   for (int i = 0; i < 600; ++i) rig.tick();

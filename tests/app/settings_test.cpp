@@ -11,6 +11,7 @@
 #include "app/config.h"
 #include "app/findrom.h"
 #include "app/settings.h"
+#include "platform/system.h"
 #include "rig.h"
 #include "support/failwrite.h"
 
@@ -75,7 +76,9 @@ TEST(Settings, PlusTxtVariants) {
     EXPECT_EQ(rig.a->plus, c.plus);
     EXPECT_TRUE(rig.a->landscape);
     EXPECT_EQ(std::filesystem::exists(rig.cfg + "/plus.txt.bad"), c.bad);
-    if (c.bad) EXPECT_EQ(rig.read("plus.txt.bad"), c.text);
+    if (c.bad) {
+      EXPECT_EQ(rig.read("plus.txt.bad"), c.text);
+    }
   }
   // The file of the report.
   Rig rig;
@@ -265,20 +268,31 @@ TEST(Settings, AudioPlayerAt48kHzWith60msBuffer) {
   EXPECT_EQ(rig.a->sndIRQ, rig.a->g->SoundIRQ);
 }
 
+// The command line is read once; the ROM set it names is taken as it is.
 TEST(FindROM, Arguments) {
   struct Case {
     std::vector<std::string> args;
-    std::string want;
+    std::optional<std::string> romset;
+    bool classic;
   } cases[] = {
-      {{"--classic", "/x/set.zip"}, "/x/set.zip"},
-      {{"/x/set.zip", "-classic"}, "/x/set.zip"},
-      {{"", "/x/set.zip"}, ""},  // an empty argument is the path, and it is empty
-      {{"-classic", "a", "b"}, "a"},
+      {{"--classic", "/x/set.zip"}, "/x/set.zip", true},
+      {{"/x/set.zip", "-classic"}, "/x/set.zip", true},
+      {{""}, "", false},  // an empty argument is the path, and it is empty
+      {{"classic"}, "classic", false},
+      {{"-nosound"}, std::nullopt, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(findROM(c.args), c.want);
-  EXPECT_TRUE(classicFlag({"-classic"}));
-  EXPECT_TRUE(classicFlag({"x", "--classic"}));
-  EXPECT_FALSE(classicFlag({"classic", "---classic"}));
+  for (const Case& c : cases) {
+    CommandLine cl;
+    ASSERT_EQ(ParseCommandLine(c.args, cl), "") << c.args[0];
+    EXPECT_EQ(cl.romset, c.romset) << c.args[0];
+    EXPECT_EQ(cl.classic, c.classic) << c.args[0];
+    if (c.romset) {
+      EXPECT_EQ(findROM(cl.romset), *c.romset);
+    }
+  }
+  CommandLine cl;
+  EXPECT_NE(ParseCommandLine({"---classic"}, cl), "");
+  EXPECT_NE(ParseCommandLine({"a", "b"}, cl), "");
 }
 
 TEST(FindROM, ClassicAloneSearchesTheDefaultPlaces) {
@@ -286,9 +300,9 @@ TEST(FindROM, ClassicAloneSearchesTheDefaultPlaces) {
   const std::string dir = tmp.path();
   const std::string cwd = std::getenv("PWD") ? std::getenv("PWD") : "";
   ASSERT_EQ(::chdir(dir.c_str()), 0);
-  const std::string none = findROM({"-classic"});
+  const std::string none = findROM(std::nullopt);
   platform::WriteFileAtomic(dir + "/ravlin.zip", "x");
-  const std::string here = findROM({"-classic"});
+  const std::string here = findROM(std::nullopt);
   ASSERT_EQ(::chdir(cwd.empty() ? "/" : cwd.c_str()), 0);
   EXPECT_EQ(here, "ravlin.zip");
   EXPECT_NE(none, "ravlin.zip");
@@ -304,13 +318,13 @@ TEST(FindROM, MissingSetAndBadSetMessages) {
   Rig rig;
   StartOptions o;
   o.userConfig = false;
-  o.args = {rig.dir + "/nothing"};
+  o.romset = rig.dir + "/nothing";
   App a(rig.host);
   EXPECT_EQ(a.Start(o).rfind("loading " + rig.dir + "/nothing: ", 0), 0u);
   if (!assets::HasEmbedded()) {
-    o.args = {""};
+    o.romset = "";
     EXPECT_EQ(a.Start(o),
-              std::string("ravlin.zip not found: put it next to ") + kProgramFile +
+              std::string("ravlin.zip not found: put it next to ") + platform::ProgramFile() +
                   " or pass its path as the first argument");
   }
 }

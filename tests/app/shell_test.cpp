@@ -7,7 +7,7 @@
 #include <limits>
 #include <sys/stat.h>
 
-#include "app/newcomer.h"
+#include "app/present/newcomer.h"
 #include "game/cells.h"
 #include "headless/trace.h"
 #include "rig.h"
@@ -49,7 +49,7 @@ TEST(Nosound, TheMachineRunsExactlyAsWithSound) {
   Rig loud, quiet;
   ASSERT_EQ(loud.start(), "");
   StartOptions o;
-  o.args = {quiet.dir + "/set"};
+  o.romset = quiet.dir + "/set";
   o.userConfig = false;
   o.configDir = quiet.cfg;
   o.nosound = true;
@@ -108,10 +108,10 @@ int noticePixels(const platform::Image& s) {
 TEST(Newcomer, TheHintShowsUntilTheFirstCredit) {
   const std::string set = std::string(VANTOR_BINARY_DIR) + "/romset/ravlin.zip";
   struct stat st {};
-  if (::stat(set.c_str(), &st) != 0) FAIL() << "the open ROM set is not built: " << set;
+  ASSERT_EQ(::stat(set.c_str(), &st), 0) << "the open ROM set is a product of the default build: " << set;
   Rig rig;
   StartOptions o;
-  o.args = {set};
+  o.romset = set;
   o.userConfig = false;
   rig.a = std::make_unique<App>(rig.host);
   ASSERT_EQ(rig.a->Start(o), "");

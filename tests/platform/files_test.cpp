@@ -126,7 +126,7 @@ TEST(AppendFile, CreatesExclusivelyOrReplacesOnlyARegularFile) {
     EXPECT_EQ(f.Close(), "");
     EXPECT_EQ(slurp(dir + "/old"), "3");
   }
-  for (const std::string p : {dir + "/fifo", std::string("/dev/null"), dir}) {
+  for (const std::string& p : {dir + "/fifo", std::string("/dev/null"), dir}) {
     AppendFile f;
     EXPECT_EQ(f.Open(p, AppendFile::Create::Replace), p + ": not a regular file") << p;
     EXPECT_FALSE(f.IsOpen());

@@ -125,7 +125,7 @@ class Pads : public ::testing::Test {
   std::string start() {
     if (auto e = host.Init(); !e.empty()) return e;
     StartOptions o;
-    o.args = {dir + "/set"};
+    o.romset = dir + "/set";
     o.userConfig = false;
     o.configDir = dir + "/cfg";
     a = std::make_unique<App>(host);
@@ -136,9 +136,9 @@ class Pads : public ::testing::Test {
   // Press (and hold until the application has seen it), then release.
   void tap(std::vector<Step>& s, VirtualPad& p, SDL_GameControllerButton b, int button,
            const std::string& what) {
-    s.push_back({what, [&p, b] { p.set(b, true); }, [this, button] { return a->pad.last.buttons[button]; }});
+    s.push_back({what, [&p, b] { p.set(b, true); }, [this, button] { return a->input.pad().buttons[button]; }});
     s.push_back({what + " released", [&p, b] { p.set(b, false); },
-                 [this, button] { return !a->pad.last.buttons[button]; }});
+                 [this, button] { return !a->input.pad().buttons[button]; }});
   }
   testing::TempDir tmp{"pads"};
   std::string dir = tmp.path();
@@ -195,6 +195,36 @@ TEST_F(Pads, HotPlugCombineUnplugAndUnmappedPads) {
   EXPECT_TRUE(d.done()) << d.log;
 }
 
+// A button pressed and released between two ticks (both events arrive
+// before the next tick) is held for that one tick, then released.
+TEST_F(Pads, ATapBetweenTwoTicksIsHeldForOneTick) {
+  ASSERT_EQ(start(), "");
+  VirtualPad p;
+  std::vector<Step> s;
+  int quiet = 0;
+  s.push_back({"plugged", [&] { ASSERT_TRUE(p.attach(true)); }, [&] { return host.GamepadCount() == 1; }, 10});
+  s.push_back({"settled", nullptr, [&] { return a->g->In1 == 0xFF && ++quiet > 20; }, 60});
+  s.push_back({"tapped between two ticks",
+               [&] {
+                 // The device's press and release, both queued before the
+                 // next tick; its state reads released by then.
+                 for (Uint32 type : {SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONUP}) {
+                   SDL_Event e{};
+                   e.type = type;
+                   e.cbutton.which = p.id;
+                   e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+                   e.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+                   ASSERT_EQ(SDL_PushEvent(&e), 1);
+                 }
+               },
+               [&] { return a->g->In1 == 0xEF; }, 20});
+  s.push_back({"released at the next tick", nullptr, [&] { return a->g->In1 == 0xFF; }, 0});
+  Driver d(*a, std::move(s));
+  ASSERT_EQ(host.RunGame(d), "");
+  EXPECT_EQ(d.failed, "") << d.log;
+  EXPECT_TRUE(d.done()) << d.log;
+}
+
 TEST_F(Pads, SelectAndStartHeldOneSecondQuit) {
   ASSERT_EQ(start(), "");
   VirtualPad p;
@@ -208,7 +238,7 @@ TEST_F(Pads, SelectAndStartHeldOneSecondQuit) {
                  p.set(SDL_CONTROLLER_BUTTON_START, true);
                },
                [&] {
-                 if (from < 0 && a->pad.bothHeld > 0) from = dp->ticks;
+                 if (from < 0 && a->input.quitHeld() > 0) from = dp->ticks;
                  return false;  // the application ends the loop itself
                },
                200});
@@ -230,7 +260,7 @@ TEST_F(Pads, RemappedButtonsAndTheControlsScreenByPadAlone) {
   std::vector<Step> s;
   s.push_back({"plugged", [&] { ASSERT_TRUE(p.attach(true)); }, [&] { return host.GamepadCount() == 1; }, 10});
   s.push_back({"A fires nothing", [&] { p.set(SDL_CONTROLLER_BUTTON_A, true); },
-               [&] { return a->pad.last.buttons[padbtn::A] && a->g->In1 == 0xFF && ++quiet > 20; }, 60});
+               [&] { return a->input.pad().buttons[padbtn::A] && a->g->In1 == 0xFF && ++quiet > 20; }, 60});
   s.push_back({"Y fires",
                [&] {
                  p.set(SDL_CONTROLLER_BUTTON_A, false);

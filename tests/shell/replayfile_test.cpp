@@ -210,7 +210,7 @@ TEST(ReplayFile, AFailedWriteIsReported) {
     ASSERT_EQ(s.a->noticeMsg, "RECORDING");
     testing::FileSizeLimit full(100);
     for (int i = 0; i < 1300 && s.a->RecordingFailure().empty(); ++i) s.tick();
-    s.a->writer->Drain();
+    s.a->drainSaves();
     s.tick();
     EXPECT_EQ(s.a->noticeMsg.rfind("RECORDING STOPPED: WRITE ", 0), 0u) << s.a->noticeMsg;
     EXPECT_NE(s.a->RecordingFailure().find("File too large"), std::string::npos) << s.a->RecordingFailure();

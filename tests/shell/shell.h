@@ -110,7 +110,7 @@ struct Shell {
   explicit Shell(std::string folder) : cfg(std::move(folder)) {}
   std::string start() {
     app::StartOptions o;
-    o.args = {kOpenSet};
+    o.romset = kOpenSet;
     o.userConfig = false;
     o.configDir = cfg;
     return a->Start(o);

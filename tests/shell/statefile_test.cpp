@@ -161,7 +161,7 @@ TEST(QuickState, ImpossibleFileIsRefusedKeptAsBadAndTheMachineGoesOn) {
     platform::WriteFileAtomic(path, file);
     const auto start = [&](Shell& s) {
       app::StartOptions o;
-      o.args = {kStatesSet};
+      o.romset = kStatesSet;
       o.userConfig = false;
       o.configDir = cfg;
       return s.a->Start(o);

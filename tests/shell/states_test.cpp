@@ -58,7 +58,7 @@ TEST(Pause, WindowWithoutFocusHoldsUnlessSwitchedOff) {
     platform::headless::Host host;
     app::App a(host);
     app::StartOptions o;
-    o.args = {kOpenSet};
+    o.romset = kOpenSet;
     o.userConfig = false;
     o.configDir = dir;
     ASSERT_EQ(a.Start(o), "");
@@ -67,10 +67,10 @@ TEST(Pause, WindowWithoutFocusHoldsUnlessSwitchedOff) {
     host.input().focused = false;
     for (int i = 0; i < 5; ++i) host.Tick(a);
     EXPECT_EQ(a.g->rb(0xA980), option ? before : static_cast<std::uint8_t>(before + 5));
-    EXPECT_EQ(a.focusHeld, option);
+    EXPECT_EQ(a.time.focusHeld(), option);
     host.input().focused = true;
     host.Tick(a);
-    EXPECT_FALSE(a.focusHeld);
+    EXPECT_FALSE(a.time.focusHeld());
     EXPECT_EQ(a.g->rb(0xA980), static_cast<std::uint8_t>(before + (option ? 1 : 6)));
   }
 }
@@ -213,7 +213,7 @@ TEST(QuickState, APausedMachineSavesAndLoadsAndStaysPaused) {
   EXPECT_EQ(s.a->noticeMsg, "STATE LOADED");
   EXPECT_TRUE(s.a->g->ram == atSave);
   s.run(5);
-  EXPECT_TRUE(s.a->paused);
+  EXPECT_TRUE(s.a->time.paused());
   EXPECT_TRUE(s.a->g->ram == atSave);
 }
 
@@ -265,11 +265,11 @@ TEST(Rewind, StopsAtTheOldestKeptStateAndShowsItsNotice) {
   ASSERT_EQ(ref.start(), "");
   ref.run(1);
   for (int i = 0; i < 40; ++i) s.tick({Key::Backspace});
-  EXPECT_TRUE(s.a->rewinding);
+  EXPECT_TRUE(s.a->time.rewinding());
   // The oldest kept is the state after the first frame.
   EXPECT_TRUE(s.a->g->ram == ref.a->g->ram);
   s.tick();
-  EXPECT_FALSE(s.a->rewinding);
+  EXPECT_FALSE(s.a->time.rewinding());
 }
 
 TEST(Rewind, KeepsAMinuteOfPlayInItsArena) {
@@ -277,7 +277,7 @@ TEST(Rewind, KeepsAMinuteOfPlayInItsArena) {
   platform::headless::Host host;
   app::App a(host);
   app::StartOptions o;
-  o.args = {kOpenSet};
+  o.romset = kOpenSet;
   o.userConfig = false;
   ASSERT_EQ(a.Start(o), "");
   app::Snapshot s;

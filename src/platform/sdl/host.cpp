@@ -225,6 +225,7 @@ bool Host::IsStandardGamepad(int pad) const { return pad >= 0 && pad < GamepadCo
 
 bool Host::IsGamepadButtonPressed(int pad, int button) const {
   if (!IsStandardGamepad(pad) || button < 0 || button >= kPadButtons) return false;
+  if (pads_[pad].tapped[button]) return true;
   SDL_GameController* gc = pads_[pad].gc;
   if (button == 6 || button == 7) {
     const Sint16 v = SDL_GameControllerGetAxis(
@@ -352,6 +353,14 @@ void Host::handle(const SDL_Event& e, bool& quit) {
     case SDL_KEYDOWN:
       if (const int k = KeyOfScancode(e.key.keysym.scancode); k >= 0) downSince_[k] = true;
       break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      for (Pad& p : pads_) {
+        if (p.id != e.cbutton.which) continue;
+        for (int b = 0; b < kPadButtons; ++b)
+          if (kButtons[b] != SDL_CONTROLLER_BUTTON_INVALID && kButtons[b] == e.cbutton.button)
+            p.downSince[b] = true;
+      }
+      break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
@@ -413,6 +422,10 @@ void Host::sampleInput() {
   cursor_ = {lx, ly};
   began_.swap(pendingTouches_);
   pendingTouches_.clear();
+  for (Pad& p : pads_) {
+    p.tapped = p.downSince;
+    p.downSince.fill(false);
+  }
 }
 
 void Host::present(GameObject& game) {

@@ -68,6 +68,9 @@ class Host final : public platform::Host {
   struct Pad {
     SDL_JoystickID id = -1;
     SDL_GameController* gc = nullptr;
+    // Buttons that went down since the last tick, and those that did so
+    // before this one: a tap between two ticks is held for one.
+    std::array<bool, kPadButtons> downSince{}, tapped{};
   };
 
   std::string createWindow();

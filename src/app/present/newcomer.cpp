@@ -1,4 +1,4 @@
-#include "app/newcomer.h"
+#include "app/present/newcomer.h"
 
 #include <cctype>
 

@@ -33,9 +33,9 @@ struct padState {
   bool left = false, right = false, up = false, down = false, fire = false;
   // A and B themselves: the menus' change and close buttons.
   bool a = false, b = false;
-  // dips, view (Layout) and plus (Panels) are new presses.
+  // dips is a new press; coin a released tap of the coin button.
   bool dips = false, coin = false, start1 = false, start2 = false;
-  bool view = false, plus = false, quit = false;
+  bool quit = false;
   // Every input's buttons, held and newly pressed.
   ActionFrame act;
   // The buttons held on all standard pads together.

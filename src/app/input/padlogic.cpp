@@ -1,4 +1,4 @@
-#include "app/padlogic.h"
+#include "app/input/padlogic.h"
 
 namespace vantor::app {
 
@@ -55,8 +55,6 @@ padState padTracker::poll(const platform::Host& h, const Controls& c) {
   }
   prevSel = sel;
   if (sel && start) s.start2 = false;
-  s.view = s.act(Action::Layout);
-  s.plus = s.act(Action::Panels);
   s.dips = s.act(Action::Dips);
   last = s;
   return s;
