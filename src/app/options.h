@@ -32,6 +32,13 @@ struct Options {
   int volume = 100;           // output volume in percent
   bool muted = false;
   int runAhead = 0;           // frames shown ahead of the machine, 0-4
+  // The audio player's buffer in milliseconds, one of kAudioBufferChoices
+  // (applied at start). A sound is heard up to two buffers after the tick
+  // that asked for it; smaller buffers need a machine that keeps up.
+  int audioBufferMs = 60;
+  // The window's renderer: "auto" (the GPU's, unless that is a software
+  // rasteriser), "software" or "accelerated"; other values mean "auto".
+  nlohmann::json renderer = "auto";
 
   // Every member of the file as read, the unknown ones included; written
   // back with the known members replaced.
@@ -60,11 +67,25 @@ inline const std::array kOptionFields = {
     OptionField{"volume", &Options::volume, 0, 100},
     OptionField{"muted", &Options::muted},
     OptionField{"runAhead", &Options::runAhead, 0, 4},
+    OptionField{"audioBufferMs", &Options::audioBufferMs, 10, 60},
+    OptionField{"renderer", &Options::renderer},
 };
 
 // Deepest nesting kept: the object is depth 0, its members' values 1, ...;
 // deeper parts of members nobody knows are left out when the file is read.
 constexpr int kMaxOptionDepth = 8;
+
+inline constexpr std::array kAudioBufferChoices = {10, 20, 30, 40, 60};
+
+// The choice nearest to ms (the larger of two as near).
+constexpr int AudioBufferChoice(int ms) {
+  int best = kAudioBufferChoices.back();
+  for (int c : kAudioBufferChoices) {
+    const int d = c > ms ? c - ms : ms - c, bd = best > ms ? best - ms : ms - best;
+    if (d < bd || (d == bd && c > best)) best = c;
+  }
+  return best;
+}
 
 // Decodes text over the defaults. False (and out untouched) when the text
 // is not a JSON object or a known member has the wrong type.
