@@ -136,22 +136,37 @@ void Synth::Render(float* stereo, int frames) {
       ++end;
     }
     unsigned silent = 0;  // bit j: channel j adds nothing in this run
+    // The silent channels' tones, stepped together sample by sample so
+    // that their independent chains of arithmetic overlap.
+    std::array<double, 6> counter{}, level{}, period{};
+    std::array<int, 6> tone{};
+    int ntones = 0;
     for (int j = 0; j < 6; ++j) {
       const Channel& ch = ch_[j];
       if (ch.volume != 0 || lp_[j] != 0) continue;
       silent |= 1u << j;
       if (ch.toneOff) continue;
-      double counter = gen_[j].counter, level = gen_[j].level;
-      const double period = ch.period, tps = tps_;
+      tone[ntones] = j;
+      counter[ntones] = gen_[j].counter;
+      level[ntones] = gen_[j].level;
+      period[ntones] = ch.period;
+      ++ntones;
+    }
+    if (ntones > 0) {
+      const double tps = tps_;
       for (int k = i; k < end; ++k) {
-        if (counter >= tps) {
-          counter -= tps;
-        } else {
-          silentStep(counter, level, period, tps);
+        for (int t = 0; t < ntones; ++t) {
+          if (counter[t] >= tps) {
+            counter[t] -= tps;
+          } else {
+            silentStep(counter[t], level[t], period[t], tps);
+          }
         }
       }
-      gen_[j].counter = counter;
-      gen_[j].level = level;
+      for (int t = 0; t < ntones; ++t) {
+        gen_[tone[t]].counter = counter[t];
+        gen_[tone[t]].level = level[t];
+      }
     }
     // Mixes samples [i, end); a masked mix leaves the silent channels out.
     const auto mix = [&](auto masked, const int from) {
