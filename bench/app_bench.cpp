@@ -103,13 +103,14 @@ struct Playing {
   }
 };
 
-void appTick(benchmark::State& st, bool classic, int runAhead = 0) {
+void appTick(benchmark::State& st, bool classic, int runAhead = 0, int rotation = 0) {
   Playing p;
   if (!p.start(classic, 1)) {
     st.SkipWithError("open ROM set not available or no game running");
     return;
   }
   p.a->runAhead.setFrames(runAhead);
+  p.a->options.rotation = rotation;
   floorSeconds();
   const Clock::time_point t0 = Clock::now();
   for (auto _ : st) {
@@ -128,6 +129,10 @@ BENCHMARK(BM_AppTick);
 
 void BM_AppTickClassic(benchmark::State& st) { appTick(st, true); }
 BENCHMARK(BM_AppTickClassic);
+
+// The upright picture turned a quarter for a monitor on its side.
+void BM_AppTickTurned(benchmark::State& st) { appTick(st, true, 0, 90); }
+BENCHMARK(BM_AppTickTurned);
 
 // The upright layout with the picture 0 to 4 frames ahead: the difference
 // to Arg 0 is what run-ahead adds per tick.

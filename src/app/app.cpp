@@ -24,6 +24,9 @@ std::string App::Start(const StartOptions& o) {
   if (auto n = ReadControls(options.controls, options.pad, controls); !n.empty()) note(n);
   newcomer.name(controls);
   applyDisplayOptions();
+  host_.SetRenderer(options.renderer == "software"      ? platform::Host::Renderer::Software
+                    : options.renderer == "accelerated" ? platform::Host::Renderer::Accelerated
+                                                        : platform::Host::Renderer::Auto);
   runAhead.setFrames(o.runAhead.value_or(options.runAhead));
 
   // 1-3. Find and load the ROM set.
@@ -68,11 +71,7 @@ std::string App::Start(const StartOptions& o) {
   // 7-11. Layout flags, renderer, buffers and the DIP screen.
   const bool classic = o.classic;
   r = video::Renderer::New(*roms);
-  rgba.assign(video::kPicBytes, 0);
-  screen.Resize(kPortrait.w, kPortrait.h);
   hud.assign(video::kPicBytes, 0);
-  land.assign(video::kFrameBytes, 0);
-  landIm.Resize(kLandscape.w, kLandscape.h);
   platform::SettingsLoad plusFile;
   const bool plusSetting = loadPlus(settings.file("plus.txt"), &plusFile);
   plusReplace = settings.loaded(plusFile);
@@ -95,7 +94,8 @@ std::string App::Start(const StartOptions& o) {
     synth = std::make_unique<sound::Synth>(roms->Sound, 48000);
     synth->Command(g->SoundLatch);
     reader_ = std::make_unique<PcmReader>(*synth);
-    if (auto e = host_.CreateAudioPlayer(48000, *reader_, 60); !e.empty()) return e;
+    options.audioBufferMs = AudioBufferChoice(options.audioBufferMs);
+    if (auto e = host_.CreateAudioPlayer(48000, *reader_, options.audioBufferMs); !e.empty()) return e;
     host_.StartAudio();
   }
 

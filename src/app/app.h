@@ -162,17 +162,15 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   InputMap input;  // this tick's actions and arcade ports (input/inputmap.h)
   ControlsScreen ctl;
   RunAhead runAhead;  // the picture N frames ahead (present/runahead.h)
-  std::vector<std::uint8_t> turned;  // 256 x 224: rgba turned for "rotation"
-  platform::Image turnedIm;
   std::array<bool, platform::kPadButtons> ctlButtons{};  // pad buttons held last tick
   bool ctlHeldPad = false;  // A or B still held from the controls screen
   std::unique_ptr<game::Game> g;
   std::unique_ptr<video::Renderer> r;
-  std::vector<std::uint8_t> rgba;  // 224 x 256 arcade picture
-  platform::Image screen;          // upload target in the portrait layout
-  std::vector<std::uint8_t> land;  // 384 x 216 landscape or DIP-screen frame
+  // The frame when the host's image has another size than the layout's.
+  platform::Image frameIm;
+  // Eight upright picture lines under the notice, for the turned picture.
+  std::array<std::uint8_t, kPortrait.w * 8 * 4> noticeLines{};
   std::vector<std::uint8_t> hud;   // 224 x 256 shared HUD panel
-  platform::Image landIm;          // upload target for land
   bool debug = false;
   std::uint8_t in1 = 0xFF;
   std::array<std::vector<std::uint8_t>, 2> ph;  // per-player HUD panels
@@ -245,12 +243,17 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   // The notice while one runs, else `hint` (may be empty), at (x, y).
   void drawNotice(std::span<std::uint8_t> img, int w, int h, int x, int y,
                   std::string_view hint = {});
+  // The line to show this frame (counts the notice down); drawLine draws
+  // one the way drawNotice does.
+  std::string_view noticeLine(std::string_view hint);
+  void drawLine(std::span<std::uint8_t> img, int w, int h, int x, int y, std::string_view msg);
+  // The upright picture turned for "rotation", with its notice.
+  void turnPicture(const game::Game& shown, video::Image frame);
   void drawDebug(platform::Image& out, int x, int y) const;
   // Rotation, integer scaling and volume (display.cpp).
   void applyDisplayOptions();
   void displayActions();
   void rotate();
-  void turnPicture();
   void setVolume(int volume, bool muted);
   // The machine runs with every input released (a settings screen is open).
   platform::Result idleFrame();

@@ -3,8 +3,6 @@
 // ("integerScale") and the output volume ("volume", "muted"). All are
 // remembered in options.json; none changes what the machine, the renderer
 // or the synthesizer produce.
-#include <cstring>
-
 #include "app/app.h"
 
 namespace vantor::app {
@@ -17,8 +15,6 @@ int normalRotation(int r) { return r == 90 || r == 270 ? r : 0; }
 
 void App::applyDisplayOptions() {
   options.rotation = normalRotation(options.rotation);
-  turned.assign(static_cast<std::size_t>(kTurned.w) * kTurned.h * 4, 0);
-  turnedIm.Resize(kTurned.w, kTurned.h);
   host_.SetIntegerScale(options.integerScale);
   setVolume(options.volume, options.muted);
 }
@@ -75,26 +71,6 @@ void App::displayActions() {
     say(text);
     saveOptions();
   }
-}
-
-// rgba (224 x 256) into turned (256 x 224): a quarter turn clockwise for
-// 90, anticlockwise for 270.
-void App::turnPicture() {
-  const int w = kPortrait.w, h = kPortrait.h;
-  const std::uint8_t* src = rgba.data();
-  std::uint8_t* dst = turned.data();
-  const bool cw = options.rotation == 90;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      // Clockwise: the source's left column becomes the top row, read
-      // bottom up.
-      const int tx = cw ? h - 1 - y : y;
-      const int ty = cw ? x : w - 1 - x;
-      std::memcpy(dst + (static_cast<std::size_t>(ty) * h + tx) * 4,
-                  src + (static_cast<std::size_t>(y) * w + x) * 4, 4);
-    }
-  }
-  turnedIm.ReplacePixels(turned);
 }
 
 }  // namespace vantor::app

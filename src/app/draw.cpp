@@ -8,6 +8,7 @@
 
 #include "app/app.h"
 #include "dipui/draw.h"
+#include "video/turn.h"
 
 namespace vantor::app {
 
@@ -22,7 +23,7 @@ constexpr int kPortraitDebugX = 2, kPortraitDebugY = 236;   // upright: above th
 constexpr int kTurnedDebugX = 34, kTurnedDebugY = 2;        // turned: between the score columns
 constexpr int kScreenNoticeX = 4, kScreenNoticeY = 207;     // DIP and CONTROLS screens
 
-void App::drawNotice(std::span<std::uint8_t> img, int w, int h, int x, int y, std::string_view hint) {
+std::string_view App::noticeLine(std::string_view hint) {
   std::string_view msg = hint;
   if (notice == 0 && waiting.pop(noticeMsg)) notice = kNoticeFrames;
   if (notice > 0) {
@@ -32,6 +33,14 @@ void App::drawNotice(std::span<std::uint8_t> img, int w, int h, int x, int y, st
   // While the shell holds the machine its state shows instead.
   if (time.holding()) msg = "PAUSED";
   else if (time.rewinding()) msg = "REWIND";
+  return msg;
+}
+
+void App::drawNotice(std::span<std::uint8_t> img, int w, int h, int x, int y, std::string_view hint) {
+  drawLine(img, w, h, x, y, noticeLine(hint));
+}
+
+void App::drawLine(std::span<std::uint8_t> img, int w, int h, int x, int y, std::string_view msg) {
   if (msg.empty()) return;
   const video::Image im(img, w, h);
   stats::DrawText(im, x + 1, y + 1, msg, 0, 0, 0, 255, 1);
@@ -63,50 +72,63 @@ void App::drawDebug(platform::Image& out, int x, int y) const {
   platform::DebugPrint(out, debugLine(text), x, y);
 }
 
+// Every frame is drawn straight into the host's image, which has the
+// layout's size and gets every one of its pixels set: no copy and no
+// clear. An image of another size gets the frame through frameIm, clipped
+// onto transparent black.
 void App::Draw(platform::Image& out) {
-  const video::Image frame(land, kLandscape.w, kLandscape.h);
+  const platform::Size s = size();
+  const bool direct = out.Width() == s.w && out.Height() == s.h;
+  if (!direct && (frameIm.Width() != s.w || frameIm.Height() != s.h)) frameIm.Resize(s.w, s.h);
+  platform::Image& target = direct ? out : frameIm;
+  const std::span<std::uint8_t> px = target.Pixels();
+  const video::Image frame(px, s.w, s.h);
+  int dx = kDebugX, dy = kDebugY;
   if (ctl.Open) {
     ctl.Draw(frame, controls);
-    drawNotice(land, kLandscape.w, kLandscape.h, kScreenNoticeX, kScreenNoticeY);
-    landIm.ReplacePixels(land);
-    out.DrawImage(landIm);
-    drawDebug(out, kDebugX, kDebugY);
-    return;
-  }
-  if (dip->Open) {
+    drawNotice(px, kLandscape.w, kLandscape.h, kScreenNoticeX, kScreenNoticeY);
+  } else if (dip->Open) {
     dip->Frames = static_cast<int>(frames % 1200000000);  // keeps the blink phase
     dip->Draw(frame);
-    drawNotice(land, kLandscape.w, kLandscape.h, kScreenNoticeX, kScreenNoticeY);
-    landIm.ReplacePixels(land);
-    out.DrawImage(landIm);
-    drawDebug(out, kDebugX, kDebugY);
-    return;
+    drawNotice(px, kLandscape.w, kLandscape.h, kScreenNoticeX, kScreenNoticeY);
+  } else if (!landscape && options.rotation) {
+    turnPicture(runAhead.picture(*g), frame);
+    dx = kTurnedDebugX, dy = kTurnedDebugY;
+  } else if (!landscape) {
+    r->Draw(runAhead.picture(*g), px);
+    drawNotice(px, kPortrait.w, kPortrait.h, kPortraitNoticeX, kPortraitNoticeY, newcomer.text(*g));
+    dx = kPortraitDebugX, dy = kPortraitDebugY;
+  } else {
+    // The picture, shared HUD and both player panels composed in one pass
+    // that computes only the lines the frame shows (the same frame as
+    // Draw, DrawHUD, DrawPlayerHUD and Landscape one after the other, at a
+    // third of the cost).
+    r->DrawLandscape(runAhead.picture(*g), px);
+    if (plus) stats::DrawPanels(frame, *tr);
+    dip->DrawButton(frame, dipui::Rect{kDipBtnX, kDipBtnY, kDipBtnW, kDipBtnH}, hoverBtn, tr->Playing);
+    drawNotice(px, kLandscape.w, kLandscape.h, kNoticeX, kNoticeY, newcomer.text(*g));
   }
-  if (!landscape) {
-    r->Draw(runAhead.picture(*g), rgba);
-    drawNotice(rgba, kPortrait.w, kPortrait.h, kPortraitNoticeX, kPortraitNoticeY, newcomer.text(*g));
-    if (options.rotation) {
-      turnPicture();
-      out.DrawImage(turnedIm);
-      drawDebug(out, kTurnedDebugX, kTurnedDebugY);
-    } else {
-      screen.ReplacePixels(rgba);
-      out.DrawImage(screen);
-      drawDebug(out, kPortraitDebugX, kPortraitDebugY);
-    }
-    return;
+  if (!direct) {
+    out.Clear();
+    out.DrawImage(frameIm);
   }
-  // The picture, shared HUD and both player panels composed in one pass
-  // that computes only the lines the frame shows (the same frame as Draw,
-  // DrawHUD, DrawPlayerHUD and Landscape one after the other, at a third
-  // of the cost).
-  r->DrawLandscape(runAhead.picture(*g), land);
-  if (plus) stats::DrawPanels(frame, *tr);
-  dip->DrawButton(frame, dipui::Rect{kDipBtnX, kDipBtnY, kDipBtnW, kDipBtnH}, hoverBtn, tr->Playing);
-  drawNotice(land, kLandscape.w, kLandscape.h, kNoticeX, kNoticeY, newcomer.text(*g));
-  landIm.ReplacePixels(land);
-  out.DrawImage(landIm);
-  drawDebug(out, kDebugX, kDebugY);
+  drawDebug(out, dx, dy);
+}
+
+// The turned picture, drawn turned from the raster. A notice belongs to
+// the upright picture's lines from kPortraitNoticeY on: those lines are
+// made upright again, written on and turned into place.
+void App::turnPicture(const game::Game& shown, video::Image frame) {
+  const bool cw = options.rotation == 90;
+  r->DrawTurned(shown, frame, cw);
+  const std::string_view msg = noticeLine(newcomer.text(*g));
+  if (msg.empty()) return;
+  constexpr int kLines = 8;  // the text, its shadow and a spare line
+  std::span<std::uint8_t> strip(noticeLines);
+  r->blitLines(shown.FlipScreen, strip.data(), static_cast<std::size_t>(kPortrait.w) * 4, kPortraitNoticeY,
+               kPortraitNoticeY + kLines);
+  drawLine(strip, kPortrait.w, kLines, kPortraitNoticeX, 0, msg);
+  video::TurnLines(video::ConstImage(strip.data(), kPortrait.w, kLines), kPortraitNoticeY, frame, cw);
 }
 
 }  // namespace vantor::app

@@ -32,6 +32,13 @@ struct Options {
   int volume = 100;           // output volume in percent
   bool muted = false;
   int runAhead = 0;           // frames shown ahead of the machine, 0-4
+  // The audio player's buffer in milliseconds, one of kAudioBufferChoices
+  // (applied at start). A sound is heard up to two buffers after the tick
+  // that asked for it; smaller buffers need a machine that keeps up.
+  int audioBufferMs = 60;
+  // The window's renderer: "auto" (the GPU's, unless that is a software
+  // rasteriser), "software" or "accelerated"; other values mean "auto".
+  nlohmann::json renderer = "auto";
 
   // Every member of the file as read, the unknown ones included; written
   // back with the known members replaced.
@@ -75,6 +82,12 @@ inline const std::array kOptionFields = {
     OptionField{.name = "muted", .slot = &Options::muted, .what = "no sound from the audio device"},
     OptionField{.name = "runAhead", .slot = &Options::runAhead, .lo = 0, .hi = 4,
                 .what = "frames the picture is shown ahead of the machine"},
+    OptionField{.name = "audioBufferMs", .slot = &Options::audioBufferMs, .lo = 10, .hi = 60,
+                .what = "the audio player's buffer in milliseconds, applied at start; a sound is heard at most two buffers after the tick that started it, so smaller buffers answer sooner but need a machine that keeps the device fed",
+                .range = "10, 20, 30, 40 or 60 (another value takes the nearest)"},
+    OptionField{.name = "renderer", .slot = &Options::renderer,
+                .what = "how the window draws: `\"auto\"` uses the graphics card, except where the system's OpenGL is a software rasteriser (llvmpipe, softpipe, swrast), where SDL's own software renderer costs less",
+                .range = "`\"auto\"`, `\"software\"` or `\"accelerated\"`"},
 };
 
 // Deepest nesting kept: the object is depth 0, its members' values 1, ...;
@@ -83,6 +96,18 @@ constexpr int kMaxOptionDepth = 8;
 // The README's table of options.json: one row per field with its name,
 // its default (from Options{}), its values and what it does.
 std::string OptionsTable();
+
+inline constexpr std::array kAudioBufferChoices = {10, 20, 30, 40, 60};
+
+// The choice nearest to ms (the larger of two as near).
+constexpr int AudioBufferChoice(int ms) {
+  int best = kAudioBufferChoices.back();
+  for (int c : kAudioBufferChoices) {
+    const int d = c > ms ? c - ms : ms - c, bd = best > ms ? best - ms : ms - best;
+    if (d < bd || (d == bd && c > best)) best = c;
+  }
+  return best;
+}
 
 // Decodes text over the defaults. False (and out untouched) when the text
 // is not a JSON object or a known member has the wrong type.

@@ -35,7 +35,9 @@ struct Size {
 
 // The game object the loop drives. Update runs exactly TPS times per
 // second; Draw once per presented frame onto a screen image of the size
-// Layout returned; Layout receives the window's outside size.
+// Layout returned; Layout receives the window's outside size. The image
+// keeps what the last Draw left in it (transparent black after a change of
+// size): Draw sets every pixel it means to show.
 class GameObject {
  public:
   virtual ~GameObject() = default;
@@ -128,6 +130,12 @@ class Host {
   // Gain of the audio device's output, 0 to 1 (1 by default). It applies
   // after the reader: what the reader returns keeps the arcade's level.
   virtual void SetOutputVolume(double /*gain*/) {}
+
+  // ---- The window's renderer, before RunGame: Auto takes the GPU's
+  // renderer unless the GPU is a software rasteriser, where the backend's
+  // own software renderer costs less; the others force one.
+  enum class Renderer { Auto, Software, Accelerated };
+  virtual void SetRenderer(Renderer /*choice*/) {}
 
   // ---- Scaling: whole factors only (see platform/scale.h) ----
   virtual void SetIntegerScale(bool /*on*/) {}

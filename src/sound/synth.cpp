@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace vantor::sound {
 
@@ -25,37 +26,42 @@ constexpr std::array<unsigned, 6> kFilterShift = {6, 8, 10, 0, 2, 4};
 // same: such values convert to a float 0 and vanish in any sum.
 inline double flushTiny(double v) { return std::fabs(v) < 1e-290 ? 0.0 : v; }
 
+// One sample of silentSample on the counter and level themselves.
+inline void silentStep(double& counter, double& level, double period, double tps) {
+  double r = tps;
+  if (counter <= 0) {
+    counter += period;
+    level = 1.0 - level;
+  }
+  if (counter >= r) {  // the sample ends before the next edge
+    counter -= r;
+    return;
+  }
+  r -= counter;
+  auto k = static_cast<long long>(r / period);
+  if (static_cast<double>(k) * period >= r) --k;
+  r -= static_cast<double>(k) * period;
+  // k whole periods and the final part each begin with an edge.
+  if ((k & 1) == 0) level = 1.0 - level;
+  counter = period - r;
+}
+
 }  // namespace
 
 // The square-wave walk of Render for one sample of a silent channel: only
 // the generator's phase (counter and level) matters, so the average is not
 // formed, and the whole periods are counted instead of walked. After the
 // first pass every pass but the last starts at counter 0 and takes one
-// whole period; r - k * period is exact (period and k * period are
-// integers, multiples of the spacing of the doubles near r, and the
-// difference lies between 0 and r), so counter and level end exactly as
-// the walk leaves them. Idle channels (the board's power-on state: tone on,
-// period 1, volume 0) toggle several times a sample: walked, a silent
-// second of audio cost seven times a busy one.
-void Synth::silentSample(ToneGen& g, double period) const {
-  double r = tps_;
-  if (g.counter <= 0) {
-    g.counter += period;
-    g.level = 1.0 - g.level;
-  }
-  const double d = std::min(r, g.counter);
-  g.counter -= d;
-  r -= d;
-  if (r <= 0) return;
-  // k: the whole periods, those with k * period < r. The two loops only
-  // correct the rounding of the division, a step or so each.
-  auto k = static_cast<long long>(r / period);
-  while (k > 0 && static_cast<double>(k) * period >= r) --k;
-  while (static_cast<double>(k + 1) * period < r) ++k;
-  r -= static_cast<double>(k) * period;
-  // k whole periods and the final part each begin with an edge.
-  if ((k + 1) % 2 == 1) g.level = 1.0 - g.level;
-  g.counter = period - r;
+// whole period: k of them, those with k * period < r. The quotient r /
+// period rounds to k or to k + 1 (never below the whole part of the exact
+// quotient), so one check finds k. r - k * period is exact (period and
+// k * period are whole numbers, multiples of the spacing of the doubles
+// near r, and the difference lies between 0 and r), so counter and level
+// end exactly as the walk leaves them. Idle channels (the board's power-on
+// state: tone on, period 1, volume 0) toggle several times a sample:
+// walked, a silent second of audio cost seven times a busy one.
+inline void Synth::silentSample(ToneGen& g, double period) const {
+  silentStep(g.counter, g.level, period, tps_);
 }
 
 Synth::Synth(std::span<const std::uint8_t> rom, int rate)
@@ -101,10 +107,16 @@ void Synth::decode() {
   }
 }
 
+// The buffer goes in runs of samples between two board ticks, over which
+// the channels' settings hold. A channel with volume 0 whose filter is at
+// rest adds +0 to every sample of its run, which leaves the sum as it is
+// (no term of the sum is ever -0), and its filter stays at 0: only its
+// tone's phase moves on, for the whole run at once. The others are mixed
+// sample by sample in channel order.
 void Synth::Render(float* stereo, int frames) {
   std::lock_guard<std::mutex> lock(mu_);
   decode();
-  for (int i = 0; i < frames; ++i) {
+  for (int i = 0; i < frames;) {
     tickAcc_ += cps_;
     if (tickAcc_ >= kTickLength) {
       // Bound: one pass per board tick due in this sample.
@@ -115,53 +127,106 @@ void Synth::Render(float* stereo, int frames) {
       }
       decode();
     }
-
-    double sum = 0;
+    // The run: this sample and those after it before the next tick.
+    int end = i + 1;
+    while (end < frames) {
+      const double next = tickAcc_ + cps_;
+      if (next >= kTickLength) break;
+      tickAcc_ = next;
+      ++end;
+    }
+    unsigned silent = 0;  // bit j: channel j adds nothing in this run
+    // The silent channels' tones, stepped together sample by sample so
+    // that their independent chains of arithmetic overlap.
+    std::array<double, 6> counter{}, level{}, period{};
+    std::array<int, 6> tone{};
+    int ntones = 0;
     for (int j = 0; j < 6; ++j) {
       const Channel& ch = ch_[j];
-      double level = 1.0;
-      if (!ch.toneOff) {
-        ToneGen& g = gen_[j];
-        if (g.counter >= tps_) {
-          // No edge inside this sample: the average is the level itself.
-          level = g.level;
-          g.counter -= tps_;
-        } else if (ch.volume == 0) {
-          silentSample(g, ch.period);
-          level = 0;  // volume 0: the channel adds 0 whatever the average
-        } else {
-          // Average the square wave over the sample, toggling every
-          // `period` units. Bound: each pass either ends the sample or
-          // reaches an edge, and edges are at least one unit (period >= 1)
-          // apart, so at most 2 * tps_ + 2 passes.
-          double r = tps_;
-          double acc = 0;
-          while (r > 0) {
-            if (g.counter <= 0) {
-              g.counter += ch.period;
-              g.level = 1.0 - g.level;
-            }
-            const double d = std::min(r, g.counter);
-            acc += g.level * d;
-            g.counter -= d;
-            r -= d;
+      if (ch.volume != 0 || lp_[j] != 0) continue;
+      silent |= 1u << j;
+      if (ch.toneOff) continue;
+      tone[ntones] = j;
+      counter[ntones] = gen_[j].counter;
+      level[ntones] = gen_[j].level;
+      period[ntones] = ch.period;
+      ++ntones;
+    }
+    if (ntones > 0) {
+      const double tps = tps_;
+      for (int k = i; k < end; ++k) {
+        for (int t = 0; t < ntones; ++t) {
+          if (counter[t] >= tps) {
+            counter[t] -= tps;
+          } else {
+            silentStep(counter[t], level[t], period[t], tps);
           }
-          level = acc / tps_;
         }
       }
-      double x = ch.volume * level;
-      if (ch.alpha > 0) x = lp_[j] + (x - lp_[j]) * ch.alpha;
-      lp_[j] = flushTiny(x);
-      sum += x;
+      for (int t = 0; t < ntones; ++t) {
+        gen_[tone[t]].counter = counter[t];
+        gen_[tone[t]].level = level[t];
+      }
     }
-
-    const double s = sum * kMixGain;
-    const double y = s - hpX_ + kHighPassPole * hpY_;
-    hpX_ = s;
-    hpY_ = flushTiny(y);
-    const auto out = static_cast<float>(std::clamp(y, -1.0, 1.0));
-    stereo[2 * i] = out;
-    stereo[2 * i + 1] = out;
+    // Mixes samples [i, end); a masked mix leaves the silent channels out.
+    const auto mix = [&](auto masked, const int from) {
+      for (int i = from; i < end; ++i) {
+        double sum = 0;
+        if (!masked.value || silent != 0x3F) {
+          for (int j = 0; j < 6; ++j) {
+            if (masked.value && (silent & (1u << j))) continue;
+            const Channel& ch = ch_[j];
+            double level = 1.0;
+            if (!ch.toneOff) {
+              ToneGen& g = gen_[j];
+              if (g.counter >= tps_) {
+                // No edge inside this sample: the average is the level itself.
+                level = g.level;
+                g.counter -= tps_;
+              } else if (ch.volume == 0) {
+                silentSample(g, ch.period);
+                level = 0;  // volume 0: the channel adds 0 whatever the average
+              } else {
+                // Average the square wave over the sample, toggling every
+                // `period` units. Bound: each pass either ends the sample or
+                // reaches an edge, and edges are at least one unit (period
+                // >= 1) apart, so at most 2 * tps_ + 2 passes.
+                double r = tps_;
+                double acc = 0;
+                while (r > 0) {
+                  if (g.counter <= 0) {
+                    g.counter += ch.period;
+                    g.level = 1.0 - g.level;
+                  }
+                  const double d = std::min(r, g.counter);
+                  acc += g.level * d;
+                  g.counter -= d;
+                  r -= d;
+                }
+                level = acc / tps_;
+              }
+            }
+            double x = ch.volume * level;
+            if (ch.alpha > 0) x = lp_[j] + (x - lp_[j]) * ch.alpha;
+            lp_[j] = flushTiny(x);
+            sum += x;
+          }
+        }
+        const double s = sum * kMixGain;
+        const double y = s - hpX_ + kHighPassPole * hpY_;
+        hpX_ = s;
+        hpY_ = flushTiny(y);
+        const auto out = static_cast<float>(std::clamp(y, -1.0, 1.0));
+        stereo[2 * i] = out;
+        stereo[2 * i + 1] = out;
+      }
+    };
+    if (silent == 0) {
+      mix(std::false_type{}, i);
+    } else {
+      mix(std::true_type{}, i);
+    }
+    i = end;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "video/landscape.h"
+#include "video/turn.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -40,11 +41,13 @@ __attribute__((target("ssse3"))) inline __m128i pick(__m128i t0, __m128i t1, __m
                       _mm_and_si128(hi, _mm_shuffle_epi8(t1, lo)));
 }
 
-// One picture line of 224 indices into RGBA, 16 at a time: each colour
-// channel is looked up with byte shuffles in two 16-entry tables (indices
-// 0-15 and 16-31), alpha is 255. `reverse` reads the line backwards.
+// One picture line of n indices (a multiple of 16) into RGBA, 16 at a
+// time: each colour channel is looked up with byte shuffles in two
+// 16-entry tables (indices 0-15 and 16-31), alpha is 255. `reverse` reads
+// the line backwards.
 __attribute__((target("ssse3"))) void lineSSSE3(const std::uint8_t* src, std::uint8_t* dst,
-                                                bool reverse, const std::uint8_t (*tab)[16]) {
+                                                bool reverse, const std::uint8_t (*tab)[16],
+                                                int n = kPicW) {
   const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tab[0]));
   const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tab[1]));
   const __m128i g0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tab[2]));
@@ -55,10 +58,10 @@ __attribute__((target("ssse3"))) void lineSSSE3(const std::uint8_t* src, std::ui
   const __m128i fifteen = _mm_set1_epi8(15);
   const __m128i opaque = _mm_set1_epi8(static_cast<char>(0xFF));
   const __m128i rev = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
-  for (int x = 0; x < kPicW; x += 16) {
+  for (int x = 0; x < n; x += 16) {
     __m128i idx;
     if (reverse) {
-      idx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + kPicW - 16 - x));
+      idx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + n - 16 - x));
       idx = _mm_shuffle_epi8(idx, rev);
     } else {
       idx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
@@ -73,6 +76,31 @@ __attribute__((target("ssse3"))) void lineSSSE3(const std::uint8_t* src, std::ui
     _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(rgLo, baLo));
     _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(rgHi, baHi));
     _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(rgHi, baHi));
+  }
+}
+
+// Raster columns c0 .. c0 + 15 (bytes c0.. of each of the 256 memory rows)
+// as 16 rows of 256: out[j][r] = raster row r, byte c0 + j. Blocks of 16 x
+// 16 bytes are transposed in registers: four rounds of byte interleaves
+// of register i with register i + 8 each rotate the 8 bits (register,
+// byte) by one, so after four the register is the column and the byte the
+// row.
+void columns16(const std::uint8_t* raster, int c0, std::uint8_t (*out)[kRasterCols]) {
+  for (int r0 = 0; r0 < kRasterCols; r0 += 16) {
+    __m128i a[16], b[16];
+    for (int i = 0; i < 16; ++i)
+      a[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raster + (r0 + i) * kPicW + c0));
+    const auto round = [](const __m128i* in, __m128i* out) {
+      for (int i = 0; i < 8; ++i) {
+        out[2 * i] = _mm_unpacklo_epi8(in[i], in[i + 8]);
+        out[2 * i + 1] = _mm_unpackhi_epi8(in[i], in[i + 8]);
+      }
+    };
+    round(a, b);
+    round(b, a);
+    round(a, b);
+    round(b, a);
+    for (int j = 0; j < 16; ++j) _mm_storeu_si128(reinterpret_cast<__m128i*>(out[j] + r0), a[j]);
   }
 }
 #endif
@@ -225,6 +253,34 @@ void Renderer::Draw(const game::Game& g, std::span<std::uint8_t> dst) {
   drawSprites(g);
   drawTiles(g, true);
   blit(g.FlipScreen, dst);
+}
+
+// Turned row ty is raster column c read along the memory rows, backwards
+// when the turn and the flip agree: clockwise with flip, picture (x, y) is
+// memory byte (255 - tx) * 224 + ty; anticlockwise, tx * 224 + 223 - ty;
+// without flip the picture is turned by 180 degrees, which swaps the two.
+void Renderer::DrawTurned(const game::Game& g, Image dst, bool clockwise) {
+  if (dst.empty() || dst.w != kTurnedW || dst.h != kTurnedH) return;
+  drawTiles(g, false);
+  drawSprites(g);
+  drawTiles(g, true);
+  const bool backwards = clockwise == g.FlipScreen;
+#if VANTOR_SSSE3
+  if (simd) {
+    alignas(16) std::uint8_t cols[16][kRasterCols];
+    for (int c0 = 0; c0 < kPicW; c0 += 16) {
+      columns16(raster.data(), c0, cols);
+      for (int j = 0; j < 16; ++j) {
+        const int c = c0 + j;
+        lineSSSE3(cols[j], dst.at(0, backwards ? c : kPicW - 1 - c), backwards, channels_.data(),
+                  kRasterCols);
+      }
+    }
+    return;
+  }
+#endif
+  blit(g.FlipScreen, pic_);
+  TurnLines(ConstImage(pic_.data(), kPicW, kPicH), 0, dst, clockwise);
 }
 
 // The HUD raster is 0 except under priority tiles, which cover their whole

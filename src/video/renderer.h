@@ -50,6 +50,11 @@ class Renderer {
   void DrawLandscape(const game::Game& g, std::span<std::uint8_t> frame,
                      std::span<std::uint8_t> picture = {});
 
+  // The picture of Draw turned a quarter (video/turn.h) into dst, a
+  // 256 x 224 image; another size is left alone. The raster keeps the
+  // picture, for blitLines.
+  void DrawTurned(const game::Game& g, Image dst, bool clockwise);
+
   // The composition steps of Draw on `raster`.
   void drawTiles(const game::Game& g, bool front);
   void drawSprites(const game::Game& g);

@@ -57,7 +57,7 @@ TEST(Options, RewriteKeepsUnknownMembersAndReplacesAnySpelling) {
   EXPECT_EQ(j, nlohmann::json::parse(
                    R"({"keepHighScores":false,"pauseOnFocusLoss":false,"later":{"a":[1,2]},"n":7,)"
                    R"("controls":{},"pad":{},"rotation":0,"integerScale":false,"volume":100,)"
-                   R"("muted":false,"runAhead":0})"));
+                   R"("muted":false,"runAhead":0,"audioBufferMs":60,"renderer":"auto"})"));
   // And it reads back the same.
   Options o;
   ASSERT_TRUE(ParseOptions(rig.read("options.json"), o));

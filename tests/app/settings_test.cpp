@@ -262,10 +262,30 @@ TEST(Settings, AudioPlayerAt48kHzWith60msBuffer) {
   EXPECT_EQ(rig.host.AudioRate(), 48000);
   EXPECT_EQ(rig.host.AudioBufferFrames(), 2880);
   EXPECT_EQ(rig.host.TPS(), 60);
+  EXPECT_EQ(rig.a->options.audioBufferMs, 60);
   // The synthesizer starts with the booted machine's latch.
   EXPECT_EQ(rig.a->synth->board().pending,
             (std::vector<std::uint8_t>{runningFixture().booted().SoundLatch}));
   EXPECT_EQ(rig.a->sndIRQ, rig.a->g->SoundIRQ);
+}
+
+// "audioBufferMs" picks the player's buffer at start: one of 10, 20, 30,
+// 40 and 60 ms, a value between them the nearest (the larger of two as
+// near), values outside held at the ends.
+TEST(Settings, AudioBufferFromOptions) {
+  const struct {
+    const char* value;
+    int frames;
+  } cases[] = {{"10", 480}, {"20", 960}, {"30", 1440}, {"40", 1920}, {"60", 2880}, {"14", 480},
+               {"15", 960}, {"44", 1920}, {"50", 2880}, {"1", 480}, {"-5", 480}, {"500", 2880}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    Rig rig;
+    rig.file("options.json", std::string(R"({"audioBufferMs":)") + c.value + "}");
+    ASSERT_EQ(rig.start(), "");
+    EXPECT_EQ(rig.host.AudioBufferFrames(), c.frames);
+    EXPECT_EQ(rig.a->options.audioBufferMs, c.frames / 48);
+  }
 }
 
 // The command line is read once; the ROM set it names is taken as it is.

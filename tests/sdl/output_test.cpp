@@ -86,5 +86,29 @@ TEST(SdlOutput, IntegerScalingPlacesThePictureAsComputed) {
   }
 }
 
+// Mesa's software rasterisers by their GL_RENDERER strings, and a forced
+// software renderer in use once the window is up.
+TEST(SdlOutput, RendererChoice) {
+  const struct {
+    const char* gl;
+    bool software;
+  } names[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true}, {"softpipe", true},
+      {"Software Rasterizer (swrast)", true},    {"LLVMPIPE", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)", false},
+      {"", false},
+  };
+  for (const auto& n : names) EXPECT_EQ(SoftwareRasteriser(n.gl), n.software) << n.gl;
+
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  Host h;
+  ASSERT_EQ(h.Init(), "");
+  h.SetRenderer(Host::Renderer::Software);
+  Still g({384, 216});
+  ASSERT_EQ(h.RunGame(g), "");
+  EXPECT_EQ(h.RendererName(), "software");
+}
+
 }  // namespace
 }  // namespace vantor::platform::sdl

@@ -110,13 +110,13 @@ std::unique_ptr<assets::ROMs> randomRoms(std::mt19937& rng) {
 // (X and Y over the whole byte range, so edges, clipping and the invisible
 // positions all occur), both orientations, and frames that change only a
 // few attributes so that cached cells must follow.
-TEST(PlainPicture, DrawAndDrawHudMatchThePlainHardware) {
+TEST(PlainPicture, DrawDrawHudAndDrawTurnedMatchThePlainHardware) {
   std::mt19937 rng(2024);
   const auto roms = randomRoms(rng);
   auto r = Renderer::New(*roms);
   auto plain = std::make_unique<Plain>(*roms);
   auto g = std::make_unique<game::Game>();
-  std::vector<std::uint8_t> pic(kPicBytes);
+  std::vector<std::uint8_t> pic(kPicBytes), turned(kPicBytes);
   for (int round = 0; round < 12; ++round) {
     if (round % 3 == 0) {
       for (int i = 0; i < 1024; ++i) {
@@ -142,6 +142,22 @@ TEST(PlainPicture, DrawAndDrawHudMatchThePlainHardware) {
         ASSERT_EQ(pic, plain->Draw(*g)) << "Draw, round " << round << " flip " << flip << " simd " << simd;
         r->DrawHUD(*g, pic);
         ASSERT_EQ(pic, plain->DrawHUD(*g)) << "DrawHUD, round " << round << " flip " << flip << " simd " << simd;
+        // The picture turned a quarter for a monitor on its side: pixel
+        // (x, y) to (255 - y, x) clockwise, to (y, 223 - x) anticlockwise.
+        const std::vector<std::uint8_t> upright = plain->Draw(*g);
+        for (bool cw : {true, false}) {
+          std::fill(turned.begin(), turned.end(), std::uint8_t{0});
+          r->DrawTurned(*g, Image(turned, 256, 224), cw);
+          std::vector<std::uint8_t> want(kPicBytes);
+          for (int y = 0; y < kPicH; ++y) {
+            for (int x = 0; x < kPicW; ++x) {
+              const int tx = cw ? 255 - y : y, ty = cw ? x : 223 - x;
+              std::memcpy(&want[(ty * 256 + tx) * 4], &upright[(y * kPicW + x) * 4], 4);
+            }
+          }
+          ASSERT_EQ(turned, want) << "DrawTurned, round " << round << " flip " << flip << " simd " << simd
+                                  << " clockwise " << cw;
+        }
       }
     }
   }

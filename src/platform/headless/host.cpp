@@ -21,11 +21,8 @@ Result Host::Tick(GameObject& game) {
   Result r = game.Update();
   if (r.code != Result::Continue) return r;
   s = game.Layout(window_.w, window_.h);
-  if (screen_.Width() != s.w || screen_.Height() != s.h) {
-    screen_.Resize(s.w, s.h);
-  } else {
-    screen_.Clear();
-  }
+  // Draw sets every pixel: the image is not cleared in between.
+  if (screen_.Width() != s.w || screen_.Height() != s.h) screen_.Resize(s.w, s.h);
   game.Draw(screen_);
   return r;
 }

@@ -51,7 +51,8 @@ class Host final : public platform::Host {
   // Inputs for the following ticks (they stay until replaced).
   void SetInput(const Input& in) { next_ = in; }
   Input& input() { return next_; }
-  // One tick: input durations advance, Layout, Update, Layout, Draw.
+  // One tick: input durations advance, Layout, Update, Layout, Draw (onto
+  // the image of the last tick: it is not cleared in between).
   Result Tick(GameObject& game);
   // RunGame runs at most this many ticks (negative: no limit), and ends
   // before the next one when a caught quit signal arrived (signals.h).

@@ -109,7 +109,41 @@ constexpr SDL_GameControllerAxis kAxes[kPadAxes] = {
 
 std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
+
+// The GL_RENDERER string of the display's OpenGL, from a context on a
+// hidden window of its own (so that the game's window never becomes an
+// OpenGL window when it will not use one); empty without OpenGL.
+std::string glRendererName() {
+  SDL_Window* w = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!w) return {};
+  std::string out;
+  if (SDL_GLContext c = SDL_GL_CreateContext(w)) {
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGLRenderer = 0x1F01;
+    if (const unsigned char* name = get ? get(kGLRenderer) : nullptr) out = reinterpret_cast<const char*>(name);
+    SDL_GL_DeleteContext(c);
+  }
+  SDL_DestroyWindow(w);
+  return out;
+}
+
 }  // namespace
+
+bool SoftwareRasteriser(std::string_view glRenderer) {
+  std::string lower(glRenderer);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (std::string_view n : {"llvmpipe", "softpipe", "swrast"})
+    if (lower.find(n) != std::string::npos) return true;
+  return false;
+}
+
+std::string Host::RendererName() const {
+  SDL_RendererInfo info{};
+  if (!ren_ || SDL_GetRendererInfo(ren_, &info) != 0 || !info.name) return {};
+  return info.name;
+}
 
 int ScancodeOf(Key k) { return kScancodes[static_cast<int>(k)]; }
 
@@ -337,8 +371,18 @@ std::string Host::createWindow() {
   win_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_.w,
                           window_.h, flags);
   if (!win_) return sdlError("window");
-  ren_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!ren_) ren_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_SOFTWARE);
+  // On a software OpenGL the rasteriser's worker threads and their
+  // hand-offs for one small texture a frame cost more than SDL's own
+  // software renderer takes for the same picture.
+  const bool software = rendererChoice_ == Renderer::Software ||
+                        (rendererChoice_ == Renderer::Auto && SoftwareRasteriser(glRendererName()));
+  if (!software) ren_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!ren_) {
+    // The software renderer's picture goes to the window through the
+    // display's shared memory, not through another OpenGL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    ren_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!ren_) return sdlError("renderer");
   SDL_RendererInfo info{};
   vsync_ = SDL_GetRendererInfo(ren_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -440,8 +484,6 @@ void Host::present(GameObject& game) {
     screen_.Resize(s.w, s.h);
     // Never smaller than one logical pixel per pixel of the layout.
     SDL_SetWindowMinimumSize(win_, s.w, s.h);
-  } else {
-    screen_.Clear();
   }
   // Laid out afresh at every draw from the renderer's output size now,
   // whatever happened to the window since the last one.

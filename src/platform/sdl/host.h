@@ -21,6 +21,9 @@ namespace vantor::platform::sdl {
 // scancode no key has).
 int ScancodeOf(Key k);
 int KeyOfScancode(int scancode);
+// True for the renderer names of Mesa's software rasterisers (llvmpipe,
+// softpipe, swrast), in any letter case.
+bool SoftwareRasteriser(std::string_view glRenderer);
 // Scales len bytes of 16-bit little-endian samples by gain (0-1) in place.
 void ApplyGain(std::uint8_t* p, std::size_t len, float gain);
 
@@ -60,6 +63,9 @@ class Host final : public platform::Host {
   void StopAudio() override;
   void SetOutputVolume(double gain) override;
   void SetIntegerScale(bool on) override { integerScale_ = on; }
+  void SetRenderer(Renderer choice) override { rendererChoice_ = choice; }
+  // The name of the renderer the window uses ("opengl", "software", ...).
+  std::string RendererName() const;
   // Where the last present put the picture, in output pixels.
   SDL_Rect LastViewport() const { return viewport_; }
   void ShowError(std::string_view title, std::string_view message) override;
@@ -111,6 +117,7 @@ class Host final : public platform::Host {
   std::vector<Pad> pads_;
 
   bool integerScale_ = false;
+  Renderer rendererChoice_ = Renderer::Auto;
   SDL_Rect viewport_{};
 
   SDL_AudioDeviceID audio_ = 0;

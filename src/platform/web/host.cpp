@@ -251,11 +251,8 @@ bool Host::tick() {
 // The picture after a tick, drawn as the headless backend draws it.
 void Host::draw() {
   const Size s = game_->Layout(window_.w, window_.h);
-  if (screen_.Width() != s.w || screen_.Height() != s.h) {
-    screen_.Resize(s.w, s.h);
-  } else {
-    screen_.Clear();
-  }
+  // Draw sets every pixel: the image is not cleared in between.
+  if (screen_.Width() != s.w || screen_.Height() != s.h) screen_.Resize(s.w, s.h);
   game_->Draw(screen_);
   logical_ = s;
 }
