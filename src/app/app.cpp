@@ -102,8 +102,14 @@ std::string App::Start(const StartOptions& o) {
     synth = std::make_unique<sound::Synth>(roms->Sound, 48000);
     synth->Command(g->SoundLatch);
     reader_ = std::make_unique<PcmReader>(*synth);
-    if (auto e = host_.CreateAudioPlayer(48000, *reader_, 60); !e.empty()) return e;
-    host_.StartAudio();
+    if (auto e = host_.CreateAudioPlayer(48000, *reader_, 60); e.empty()) {
+      host_.StartAudio();
+    } else if (o.playWithoutSound && o.playWithoutSound(e)) {
+      reader_.reset();
+      synth.reset();
+    } else {
+      return e;
+    }
   }
 
   // The shell's additions: the rewind history and a recording's start.
