@@ -95,8 +95,14 @@ std::string App::Start(const StartOptions& o) {
     synth->Command(g->SoundLatch);
     reader_ = std::make_unique<PcmReader>(*synth);
     options.audioBufferMs = AudioBufferChoice(options.audioBufferMs);
-    if (auto e = host_.CreateAudioPlayer(48000, *reader_, options.audioBufferMs); !e.empty()) return e;
-    host_.StartAudio();
+    if (auto e = host_.CreateAudioPlayer(48000, *reader_, options.audioBufferMs); e.empty()) {
+      host_.StartAudio();
+    } else if (o.playWithoutSound && o.playWithoutSound(e)) {
+      reader_.reset();
+      synth.reset();
+    } else {
+      return e;
+    }
   }
 
   // The shell's additions: the rewind history and a recording's start.

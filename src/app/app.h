@@ -67,6 +67,9 @@ struct StartOptions {
   std::string configDir;
   // No audio player: the synthesizer is neither made nor fed.
   bool nosound = false;
+  // Asked with the error when no audio player can be made: true goes on as
+  // with nosound, false (or none given) ends the start with the error.
+  std::function<bool(const std::string& error)> playWithoutSound;
   // Values that replace what "dips.json" holds (the headless runner).
   std::optional<std::uint8_t> dsw0, dsw1;
   // --record=FILE: record the run from power-on; --replay=FILE: play a

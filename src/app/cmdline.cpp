@@ -1,9 +1,33 @@
 #include "app/cmdline.h"
 
+#include <algorithm>
+
 #include "app/controls.h"
 #include "version.h"
 
 namespace vantor::app {
+
+std::string OptionSpelling(const CommandOption& o) {
+  std::string s(o.name);
+  if (!o.value.empty()) s += "=" + std::string(o.value);
+  if (!o.alias.empty()) s += ", " + std::string(o.alias);
+  return s;
+}
+
+namespace {
+
+// The options' lines of the usage text, from the table.
+std::string OptionsHelp() {
+  std::string out;
+  for (const CommandOption& o : kCommandOptions) {
+    std::string line = "  " + OptionSpelling(o);
+    line.resize(std::max<std::size_t>(line.size() + 2, 24), ' ');
+    out += line + std::string(o.help) + "\n";
+  }
+  return out;
+}
+
+}  // namespace
 
 const char* Usage() {
   static const std::string text =
@@ -13,18 +37,12 @@ const char* Usage() {
                   "\n"
                   "ROMSET is the ravlin.zip archive or a folder with its eleven files. Without it\n"
                   "the game looks for ravlin.zip in the working folder, next to the program and in\n"
-                  "the home folder.\n"
-                  "  -classic   (or --classic) the upright arcade screen alone, statistics panels off\n"
-                  "  -nosound   (or --nosound) play without sound, without opening an audio device\n"
-                  "  --run-ahead=N  show the picture N frames ahead (0-4) for less input lag\n"
-                  "  --record=FILE  record the run into FILE (F2 records into the settings folder)\n"
-                  "  --replay=FILE  show a recording; Escape ends it\n"
-                  "  --version  print the program's name and version\n"
-                  "  --help     print this text\n"
-                  "\n"
-                  "Controls (the defaults; F1 opens the CONTROLS screen to change them, or set\n"
-                  "\"controls\" and \"pad\" in options.json):\n"
-                  "  INPUT         KEYS                GAMEPAD (standard layout, by position)\n") +
+                  "the home folder.\n") +
+      OptionsHelp() +
+      "\n"
+      "Controls (the defaults; F1 opens the CONTROLS screen to change them, or set\n"
+      "\"controls\" and \"pad\" in options.json):\n"
+      "  INPUT         KEYS                GAMEPAD (standard layout, by position)\n" +
       DefaultsHelp() +
       "Mouse, touch: the DIP button at the bottom left of the wide layout opens the\n"
       "  DIP switches while no game is being played\n"
@@ -38,7 +56,7 @@ std::string VersionLine() { return "vantor " + std::string(kVersion) + "\n"; }
 std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& out) {
   CommandLine c;
   for (const std::string& a : args) {
-    if (a == "--help" || a == "-help" || a == "-h") {
+    if (a == "--help" || a == "-h" || a == "-help") {
       c.help = true;
     } else if (a == "--version") {
       c.version = true;

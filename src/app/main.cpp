@@ -1,6 +1,8 @@
 // vantor: the game in a window.
 #include <cstdio>
+#include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/app.h"
@@ -9,6 +11,7 @@
 #include "app/fatal.h"
 #include "app/findrom.h"
 #include "headless/paths.h"
+#include "platform/console.h"
 #include "platform/sdl/host.h"
 #include "platform/system.h"
 
@@ -28,10 +31,25 @@ int stop(vantor::platform::Host& host, const std::string& msg) {
   return 1;
 }
 
+// No audio device: the same stop, but the box also offers to go on as with
+// -nosound. True when the user chose that; otherwise the stop's line is on
+// standard error and the program is to end with status 1.
+bool askPlayWithoutSound(vantor::platform::Host& host, const std::string& msg) {
+  constexpr std::string_view buttons[] = {"Quit", "Play without sound"};
+  const std::string text = msg + "\n\nThe game can go on without sound, as with -nosound.";
+  if (host.AskError("Vantor", text, buttons) == 1) {
+    const std::string line = vantor::app::DatedLine(msg + " (playing without sound)", std::time(nullptr)) + "\n";
+    std::fputs(line.c_str(), stderr);
+    return true;
+  }
+  vantor::app::PrintFatal(msg);
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  vantor::platform::ReleaseConsole();
+  vantor::platform::UseParentConsole();
   std::vector<std::string> args = vantor::platform::Arguments(argc, argv);
   vantor::app::CommandLine cl;
   if (auto e = vantor::app::ParseCommandLine(args, cl); !e.empty()) {
@@ -66,11 +84,16 @@ int main(int argc, char** argv) {
   o.romset = cl.romset;
   o.classic = cl.classic;
   o.nosound = cl.nosound;
+  bool quitWithoutSound = false;
+  o.playWithoutSound = [&](const std::string& e) {
+    quitWithoutSound = !askPlayWithoutSound(host, e);
+    return !quitWithoutSound;
+  };
   o.backgroundWrites = true;
   o.record = cl.record;
   o.replay = cl.replay;
   if (cl.runAhead >= 0) o.runAhead = cl.runAhead;
-  if (auto e = a->Start(o); !e.empty()) return stop(host, e);
+  if (auto e = a->Start(o); !e.empty()) return quitWithoutSound ? 1 : stop(host, e);
   if (auto e = a->Run(); !e.empty()) return stop(host, e);
   return 0;
 }

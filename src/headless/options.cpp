@@ -1,5 +1,6 @@
 #include "headless/options.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "version.h"
@@ -35,30 +36,26 @@ bool opt(std::string_view arg, std::string_view name, std::string_view& value) {
 std::string VersionLine() { return "vantor-headless " + std::string(kVersion) + "\n"; }
 
 const char* Usage() {
-  return "usage: vantor-headless ROMSET --frames=N [--keys=FILE] [--dsw0=HEX] [--dsw1=HEX]\n"
-         "         [--trace=FILE] [--events=FILE] [--screenshot=N:FILE.png]... [--wav=FILE]\n"
-         "         [--classic] [--config-dir=DIR] [--record=FILE] [--run-ahead=N]\n"
-         "       vantor-headless ROMSET --replay=FILE [--frames=N] [outputs...]\n"
-         "       vantor-headless --help | --version\n"
-         "Runs the game without a window for N frames (60 per second) from the ROM set\n"
-         "ROMSET (the ravlin.zip archive or a folder of its files). Frames count from 0:\n"
-         "a run of N frames has frames 0 to N-1.\n"
-         "  --keys=FILE        key script: lines \"FRAME KEY[,KEY...]\" or \"FRAME -\"; keys:\n"
-         "                     Digit5 Digit1 Digit2 ArrowLeft ArrowRight ArrowUp ArrowDown Z\n"
-         "                     Escape L P F11 F3 F4 Tab Enter Space Pad.N Pad.LX=v Pad.LY=v\n"
-         "                     Mouse=x,y Click Touch=x,y\n"
-         "  --dsw0/--dsw1=HEX  DIP switch banks, hexadecimal without prefix (default FF, 4B)\n"
-         "  --trace=FILE       4613 bytes of machine memory after every frame\n"
-         "  --events=FILE      one line per game event: FRAME KIND STAGE PLAYER N POINTS\n"
-         "  --screenshot=N:F   PNG of the window contents after frame N (0 to N-1)\n"
-         "  --wav=FILE         the audio of the run, 48000 Hz 16-bit stereo\n"
-         "  --classic          portrait arcade screen, plus mode off\n"
-         "  --config-dir=DIR   folder of dips.json, plus.txt and stats.json (default: none)\n"
-         "  --record=FILE      record the run's inputs into a replay file\n"
-         "  --run-ahead=N      show the picture N frames ahead (0-4); the trace, events,\n"
-         "                     sound and statistics stay those of the real frames\n"
-         "  --replay=FILE      play a replay file instead of a key script (to its end,\n"
-         "                     or N frames), then print frames, scores and high score\n";
+  static const std::string text = [] {
+    std::string t =
+        "usage: vantor-headless ROMSET --frames=N [--keys=FILE] [--dsw0=HEX] [--dsw1=HEX]\n"
+        "         [--trace=FILE] [--events=FILE] [--screenshot=N:FILE.png]... [--wav=FILE]\n"
+        "         [--classic] [--config-dir=DIR] [--record=FILE] [--run-ahead=N]\n"
+        "       vantor-headless ROMSET --replay=FILE [--frames=N] [outputs...]\n"
+        "       vantor-headless --help | --version\n"
+        "Runs the game without a window for N frames (60 per second) from the ROM set\n"
+        "ROMSET (the ravlin.zip archive or a folder of its files). Frames count from 0:\n"
+        "a run of N frames has frames 0 to N-1.\n";
+    for (const RunnerOption& o : kRunnerOptions) {
+      std::string line = "  " + std::string(o.name);
+      if (!o.value.empty()) line += "=" + std::string(o.value);
+      line.resize(std::max<std::size_t>(line.size() + 1, 21), ' ');
+      for (char c : o.help) line += c == '\n' ? std::string("\n") + std::string(21, ' ') : std::string(1, c);
+      t += line + "\n";
+    }
+    return t;
+  }();
+  return text.c_str();
 }
 
 std::string ParseOptions(const std::vector<std::string>& args, Options& out) {

@@ -1,8 +1,10 @@
 // Command line of vantor-headless.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,6 +33,40 @@ struct Options {
   std::string record;                     // --record=FILE
   std::string replay;                     // --replay=FILE
   std::vector<Screenshot> screenshots;    // --screenshot=N:FILE.png, repeatable
+};
+
+// One row per option: what --help and the man page say of it; a line feed
+// in help starts a continuation line of the usage text.
+struct RunnerOption {
+  std::string_view name;   // "--frames"
+  std::string_view value;  // what follows "=", or empty for a flag
+  std::string_view help;
+};
+
+inline constexpr std::array kRunnerOptions = {
+    RunnerOption{"--frames", "N", "run frames 0 to N-1 (60 per second)"},
+    RunnerOption{"--keys", "FILE",
+                 "key script: lines \"FRAME KEY[,KEY...]\" or \"FRAME -\"; keys:\n"
+                 "Digit5 Digit1 Digit2 ArrowLeft ArrowRight ArrowUp ArrowDown Z\n"
+                 "Escape L P F11 F3 F4 Tab Enter Space Pad.N Pad.LX=v Pad.LY=v\n"
+                 "Mouse=x,y Click Touch=x,y (every key name of options.json works)"},
+    RunnerOption{"--dsw0", "HEX", "DIP switch bank 0, two hexadecimal digits (default FF)"},
+    RunnerOption{"--dsw1", "HEX", "DIP switch bank 1, two hexadecimal digits (default 4B)"},
+    RunnerOption{"--trace", "FILE", "4613 bytes of machine memory after every frame"},
+    RunnerOption{"--events", "FILE", "one line per game event: FRAME KIND STAGE PLAYER N POINTS"},
+    RunnerOption{"--screenshot", "N:FILE.png", "PNG of the window contents after frame N;\nrepeatable"},
+    RunnerOption{"--wav", "FILE", "the audio of the run, 48000 Hz 16-bit stereo"},
+    RunnerOption{"--classic", "", "portrait arcade screen, plus mode off (also -classic)"},
+    RunnerOption{"--config-dir", "DIR", "folder of the settings files (default: none)"},
+    RunnerOption{"--record", "FILE", "record the run's inputs into a replay file"},
+    RunnerOption{"--run-ahead", "N",
+                 "show the picture N frames ahead (0-4); the trace, events,\n"
+                 "sound and statistics stay those of the real frames"},
+    RunnerOption{"--replay", "FILE",
+                 "play a replay file instead of a key script (to its end,\n"
+                 "or N frames), then print frames, scores and high score"},
+    RunnerOption{"--version", "", "print the program's name and version"},
+    RunnerOption{"--help", "", "print this text"},
 };
 
 // The longest run a --wav recording can hold: a WAV file counts its data

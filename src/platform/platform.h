@@ -146,6 +146,13 @@ class Host {
   // display to show it on, waiting until it is dismissed. Backends
   // without one do nothing.
   virtual void ShowError(std::string_view /*title*/, std::string_view /*message*/) {}
+  // The same box with a choice: buttons from left to right, the first one
+  // taken by Escape, the last by Enter. Returns the index of the button
+  // chosen, or -1 when no box could be shown (or it was closed otherwise).
+  virtual int AskError(std::string_view /*title*/, std::string_view /*message*/,
+                       std::span<const std::string_view> /*buttons*/) {
+    return -1;
+  }
 };
 
 }  // namespace vantor::platform

@@ -1,6 +1,9 @@
 #include "platform/signals.h"
 
 #include <csignal>
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 namespace vantor::platform {
 
@@ -27,5 +30,28 @@ void CatchQuitSignals(std::initializer_list<int> signals) {
 }
 
 bool QuitRequested() { return quitSignal != 0; }
+
+#if defined(_WIN32)
+FatalSignals::FatalSignals() = default;
+FatalSignals::~FatalSignals() = default;
+#else
+namespace {
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// _exit only: the program is inside a library's loop, and nothing but
+// what is safe in a signal handler may run.
+extern "C" void onFatalSignal(int) { _exit(1); }
+}  // namespace
+
+FatalSignals::FatalSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = onFatalSignal;
+  sigemptyset(&sa.sa_mask);
+  for (int i = 0; i < 3; ++i) sigaction(kFatalSignals[i], &sa, &saved_[i]);
+}
+
+FatalSignals::~FatalSignals() {
+  for (int i = 0; i < 3; ++i) sigaction(kFatalSignals[i], &saved_[i], nullptr);
+}
+#endif
 
 }  // namespace vantor::platform

@@ -4,6 +4,7 @@
 // half-written.
 #pragma once
 
+#include <csignal>
 #include <initializer_list>
 
 namespace vantor::platform {
@@ -14,5 +15,22 @@ void CatchQuitSignals(std::initializer_list<int> signals);
 
 // True once a caught signal arrived.
 bool QuitRequested();
+
+// While one lives, SIGINT, SIGTERM and SIGHUP end the process at once with
+// exit status 1, for a program that waits in a loop which reads no quit
+// request (a fatal message box). The handlers before it come back when it
+// goes. Does nothing where there are no such signals.
+class FatalSignals {
+ public:
+  FatalSignals();
+  ~FatalSignals();
+  FatalSignals(const FatalSignals&) = delete;
+  FatalSignals& operator=(const FatalSignals&) = delete;
+
+ private:
+#if !defined(_WIN32)
+  struct sigaction saved_[3];  // SIGINT, SIGTERM, SIGHUP as they were
+#endif
+};
 
 }  // namespace vantor::platform

@@ -41,8 +41,6 @@ std::string HomeDir() { return EnvVar("HOME"); }
 const char* ProgramFile() { return "vantor"; }
 
 // A program started from a desktop here has no console of its own.
-void ReleaseConsole() {}
-
 std::tm LocalTime(std::time_t when) {
   std::tm tm{};
   localtime_r(&when, &tm);

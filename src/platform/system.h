@@ -32,10 +32,6 @@ std::string HomeDir();
 // The program file as it is named on this system ("vantor", "vantor.exe").
 const char* ProgramFile();
 
-// Started from the desktop on a system that gives such a program a console
-// window of its own: lets that window go. Nothing elsewhere.
-void ReleaseConsole();
-
 // The broken-down local time of when.
 std::tm LocalTime(std::time_t when);
 

@@ -55,12 +55,6 @@ std::string HomeDir() { return EnvVar("USERPROFILE"); }
 
 const char* ProgramFile() { return "vantor.exe"; }
 
-void ReleaseConsole() {
-  // Started from the desktop: the console belongs to us alone; let it go.
-  DWORD procs[2];
-  if (GetConsoleProcessList(procs, 2) == 1) FreeConsole();
-}
-
 std::tm LocalTime(std::time_t when) {
   std::tm tm{};
   localtime_s(&tm, &when);

@@ -3,13 +3,15 @@
 // "plus.txt" and "stats.json", and decoded as "options.json" with the
 // control mapping in it. Whatever a loader accepts must survive its
 // own encoder: encoding what was decoded and decoding that again gives the
-// same values.
+// same values (for options.json: every known member, the members kept
+// unknown, and the same text when encoded once more).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <variant>
 
 #include "app/controls.h"
 #include "app/options.h"
@@ -71,6 +73,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // hold, the mapping read from them survives being written and read back.
   app::Options o;
   if (small && app::ParseOptions(std::string_view(reinterpret_cast<const char*>(data), size), o)) {
+    const std::string text = app::EncodeOptions(o);
+    app::Options again;
+    if (!app::ParseOptions(text, again)) {
+      std::fprintf(stderr, "options.json: the encoded file does not read back:\n%s\n", text.c_str());
+      std::abort();
+    }
+    for (const app::OptionField& field : app::kOptionFields) {
+      std::visit(
+          [&](auto member) {
+            if (!(again.*member == o.*member)) {
+              std::fprintf(stderr, "options.json: \"%.*s\" reads back different\n",
+                           static_cast<int>(field.name.size()), field.name.data());
+              std::abort();
+            }
+          },
+          field.slot);
+    }
+    if (app::EncodeOptions(again) != text) std::abort();
     app::Controls c, back;
     (void)app::ReadControls(o.controls, o.pad, c);
     nlohmann::json cj, pj;

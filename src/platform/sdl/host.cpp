@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/signals.h"
 
@@ -311,7 +313,10 @@ std::string Host::CreateAudioPlayer(int rate, AudioReader& reader, int bufferMs)
   want.userdata = this;
   reader_ = &reader;
   audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (audio_ == 0) return sdlError("audio");
+  if (audio_ == 0) {
+    reader_ = nullptr;  // the caller may go on without sound and drop it
+    return sdlError("audio");
+  }
   audioFrames_ = have.samples;
   return {};
 }
@@ -329,14 +334,49 @@ void Host::StopAudio() {
 // A display is there on Windows and macOS always, elsewhere when the
 // environment names an X or Wayland display; without one SDL could not
 // open the box and would only fail.
-void Host::ShowError(std::string_view title, std::string_view message) {
+namespace {
+bool canShowBox() {
 #if !defined(_WIN32) && !defined(__APPLE__)
   const char* x = std::getenv("DISPLAY");
   const char* wl = std::getenv("WAYLAND_DISPLAY");
-  if ((!x || !*x) && (!wl || !*wl)) return;
+  if ((!x || !*x) && (!wl || !*wl)) return false;
 #endif
+  return true;
+}
+}  // namespace
+
+// SDL's box runs a loop of its own that never reads the quit event SDL
+// makes of SIGINT and SIGTERM: while it shows, those end the process.
+void Host::ShowError(std::string_view title, std::string_view message) {
+  if (!canShowBox()) return;
   const std::string t(title), m(message);
+  const FatalSignals stop;
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), win_);
+}
+
+int Host::AskError(std::string_view title, std::string_view message,
+                   std::span<const std::string_view> buttons) {
+  if (!canShowBox() || buttons.empty()) return -1;
+  const std::string t(title), m(message);
+  std::vector<std::string> texts(buttons.begin(), buttons.end());
+  std::vector<SDL_MessageBoxButtonData> data;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    Uint32 flags = 0;
+    if (i == 0) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    if (i + 1 == texts.size()) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    data.push_back({flags, static_cast<int>(i), texts[i].c_str()});
+  }
+  SDL_MessageBoxData box{};
+  box.flags = SDL_MESSAGEBOX_ERROR | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+  box.window = win_;
+  box.title = t.c_str();
+  box.message = m.c_str();
+  box.numbuttons = static_cast<int>(data.size());
+  box.buttons = data.data();
+  int chosen = -1;
+  const FatalSignals stop;
+  if (SDL_ShowMessageBox(&box, &chosen) != 0) return -1;
+  return chosen;
 }
 
 namespace {

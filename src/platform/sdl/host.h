@@ -69,6 +69,8 @@ class Host final : public platform::Host {
   // Where the last present put the picture, in output pixels.
   SDL_Rect LastViewport() const { return viewport_; }
   void ShowError(std::string_view title, std::string_view message) override;
+  int AskError(std::string_view title, std::string_view message,
+               std::span<const std::string_view> buttons) override;
 
  private:
   struct Pad {
