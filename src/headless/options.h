@@ -30,6 +30,7 @@ struct Options {
   int runAhead = -1;                      // --run-ahead=N (0-4); -1: options.json's
   std::string record;                     // --record=FILE
   std::string replay;                     // --replay=FILE
+  std::string report;                     // --report=FILE (with --replay)
   std::vector<Screenshot> screenshots;    // --screenshot=N:FILE.png, repeatable
 };
 
