@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (a == "--version") {
-      std::printf("vantor-board %s\n", kVersion);
+      std::printf("vantor-board %s\n", std::string(kVersion).c_str());
       return 0;
     }
   }
@@ -121,13 +121,13 @@ int main(int argc, char** argv) {
     board::Api server(*store, ac);
     if (auto e = server.Bind(); !e.empty()) app::fatal(e);
     gApi.store(&server);
-    std::printf("vantor-board %s: listening on http://%s:%d/\n", kVersion, o.host.c_str(), server.Port());
+    std::printf("vantor-board %s: listening on http://%s:%d/\n", std::string(kVersion).c_str(), o.host.c_str(), server.Port());
     std::fflush(stdout);
     if (!gStop.load()) server.Serve();
     gApi.store(nullptr);
     gStop.store(true);
   } else {
-    std::printf("vantor-board %s: verifying\n", kVersion);
+    std::printf("vantor-board %s: verifying\n", std::string(kVersion).c_str());
     std::fflush(stdout);
     while (!gStop.load()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }

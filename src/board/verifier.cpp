@@ -203,7 +203,11 @@ void VerifyLoop(Store& s, const VerifierConfig& c, const std::atomic<bool>& stop
       v.reason = "its verification was cut off " + std::to_string(c.attempts) + " times";
     } else {
       const std::optional<std::string> bytes = s.File(job->id, err);
-      v = bytes ? Verify(c, job->romset, *bytes) : Verdict{false, "its file is missing: " + err};
+      if (bytes) {
+        v = Verify(c, job->romset, *bytes);
+      } else {
+        v.reason = "its file is missing: " + err;
+      }
     }
     s.Finish(*job, v, err);
   }
