@@ -93,6 +93,7 @@ void Api::Stop() {
 }
 
 void Api::count(const std::string& route, int status) {
+  if (status == -1) status = 200;  // content set without a status is sent as 200
   std::lock_guard lk(m_);
   ++requests_[{route, status}];
 }
@@ -223,6 +224,7 @@ void Api::routes() {
     const std::string id = req.matches[1];
     const std::optional<std::string> f = isHexId(id) ? s_.File(id, err) : std::nullopt;
     if (f) {
+      res.status = 200;
       res.set_content(*f, "application/octet-stream");
       res.set_header("Content-Disposition", "attachment; filename=\"" + id.substr(0, 16) + ".replay\"");
     } else {
