@@ -57,7 +57,7 @@ constexpr const char* kMigrations[] = {
          seq BIGINT NOT NULL,
          score BIGINT NOT NULL,
          PRIMARY KEY (romset, category, player_id));
-       CREATE INDEX best_order ON best (romset, category, score DESC, seq);
+       CREATE INDEX best_order ON best (romset, category, score DESC, seq, player_id);
        CREATE TABLE files (id TEXT PRIMARY KEY, data {BLOB} NOT NULL);)",
 };
 
@@ -281,9 +281,13 @@ std::vector<BoardEntry> Store::Board(const std::string& romset, const std::strin
   return with([&](Db& db) {
     std::vector<BoardEntry> out;
     const DbResult r = db.Exec(
-        "SELECT p.name, s.id, b.score, s.frames FROM best b "
+        // The page is cut from the index alone (it covers the columns), so
+        // a deep offset skips index entries, not joined rows.
+        "SELECT p.name, s.id, b.score, s.frames FROM "
+        "(SELECT player_id, seq, score FROM best WHERE romset = $1 AND category = $2 "
+        " ORDER BY score DESC, seq ASC LIMIT $3 OFFSET $4) b "
         "JOIN players p ON p.id = b.player_id JOIN submissions s ON s.seq = b.seq "
-        "WHERE b.romset = $1 AND b.category = $2 ORDER BY b.score DESC, b.seq ASC LIMIT $3 OFFSET $4",
+        "ORDER BY b.score DESC, b.seq ASC",
         {Param::text(romset), Param::text(category), Param::integer(limit), Param::integer(offset)});
     if (!r.ok()) err = r.error;
     for (const Row& w : r.rows) out.push_back({str(w[0]), str(w[1]), num(w[2]), num(w[3])});

@@ -135,7 +135,7 @@ inline nlohmann::json body(const httplib::Result& r) {
 // Creates a player; its key.
 inline std::string newPlayer(httplib::Client& c, const std::string& name) {
   auto r = c.Post("/api/v1/players", nlohmann::json{{"name", name}}.dump(), "application/json");
-  EXPECT_TRUE(r && r->status == 201) << name;
+  EXPECT_TRUE(r && r->status == 201) << name << ": " << (r ? std::to_string(r->status) + " " + r->body : httplib::to_string(r.error()));
   const nlohmann::json j = body(r);
   return j.is_object() && j.contains("key") ? j["key"].get<std::string>() : std::string();
 }
