@@ -69,6 +69,7 @@ void boardReads(benchmark::State& state, const std::string& url) {
   std::thread t([&] { api.Serve(); });
   httplib::Client cli("127.0.0.1", api.Port());
   cli.set_keep_alive(true);
+  cli.set_tcp_nodelay(true);
   std::mt19937 rng(2);
   std::vector<double> ms;
   for (auto _ : state) {

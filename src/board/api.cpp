@@ -128,6 +128,8 @@ void Api::routes() {
   s.new_task_queue = [n = c_.threads] { return new httplib::ThreadPool(static_cast<std::size_t>(n)); };
   // No body larger than a replay is read by any route.
   s.set_payload_max_length(kMaxUpload);
+  // Answers go out at once, not held for the client's next packet.
+  s.set_tcp_nodelay(true);
   s.set_read_timeout(10, 0);
   s.set_write_timeout(10, 0);
 
