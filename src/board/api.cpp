@@ -199,7 +199,7 @@ void Api::routes() {
     }
     const std::string id = Sha256Hex(body);
     bool created = false;
-    if (auto e = s_.Submit(id, *player, c.romset, "", body, created); !e.empty()) {
+    if (auto e = s_.Submit(id, *player, c.romset, c.program, body, created); !e.empty()) {
       sendError(res, 500, "cannot store the replay");
       count("replays", 500);
       return;

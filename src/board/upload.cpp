@@ -21,6 +21,10 @@ UploadCheck CheckUpload(std::span<const std::uint8_t> file, const std::vector<as
     if (e.empty() && !r.damage.empty()) e = r.damage;
     if (e.empty()) {
       c.romset = assets::DigestHex(d, 16);
+      // The program the file names (what it says of itself: shown, never
+      // ranked by).
+      app::ReplayReader h;
+      if (h.OpenBytes(file, d).empty()) c.program = h.Program();
       return c;
     }
     const bool thisSet = file.size() >= kDigestAt + 32 && std::memcmp(file.data() + kDigestAt, d.data(), 32) == 0;

@@ -17,6 +17,7 @@ constexpr std::size_t kMaxUpload = 256 * 1024;
 struct UploadCheck {
   std::string error;   // empty when accepted
   std::string romset;  // the ROM set id (16 hex digits) it was recorded with
+  std::string program;  // the program that made it, as the file says (version 2)
   bool ok() const { return error.empty(); }
 };
 

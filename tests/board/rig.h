@@ -23,6 +23,7 @@
 #include "headless/runner.h"
 #include "platform/files.h"
 #include "support/romfixture.h"
+#include "support/tempdir.h"
 
 namespace vantor::boardtest {
 
@@ -31,11 +32,8 @@ inline const std::string kHeadless = std::string(VANTOR_BINARY_DIR) + "/vantor-h
 inline const std::string kBoard = std::string(VANTOR_BINARY_DIR) + "/vantor-board";
 
 struct Dir {
-  std::string path = testing::tempDir("board");
-  ~Dir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
+  testing::TempDir t{"board"};
+  std::string path = t.path();
 };
 
 // A coin, a one-player start, fire every 8 frames (from `fireFrom`),
