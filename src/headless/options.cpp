@@ -41,7 +41,7 @@ const char* Usage() {
         "usage: vantor-headless ROMSET --frames=N [--keys=FILE] [--dsw0=HEX] [--dsw1=HEX]\n"
         "         [--trace=FILE] [--events=FILE] [--screenshot=N:FILE.png]... [--wav=FILE]\n"
         "         [--classic] [--config-dir=DIR] [--record=FILE] [--run-ahead=N]\n"
-        "       vantor-headless ROMSET --replay=FILE [--frames=N] [outputs...]\n"
+        "       vantor-headless ROMSET --replay=FILE [--frames=N] [--report=FILE] [outputs...]\n"
         "       vantor-headless --help | --version\n"
         "Runs the game without a window for N frames (60 per second) from the ROM set\n"
         "ROMSET (the ravlin.zip archive or a folder of its files). Frames count from 0:\n"
@@ -93,6 +93,8 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& out) {
       o.record = v;
     } else if (opt(a, "--replay", v)) {
       o.replay = v;
+    } else if (opt(a, "--report", v)) {
+      o.report = v;
     } else if (opt(a, "--run-ahead", v)) {
       if (v.size() != 1 || v[0] < '0' || v[0] > '4')
         return "--run-ahead wants a number of frames from 0 to 4, got \"" + std::string(v) + "\"";
@@ -116,6 +118,7 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& out) {
   if (!o.replay.empty() && (o.hasDsw0 || o.hasDsw1))
     return "--dsw0 and --dsw1 cannot be used with --replay (the recording holds its switches)";
   if (o.frames < 0 && o.replay.empty()) return "--frames=N is required";
+  if (!o.report.empty() && o.replay.empty()) return "--report describes a replay: it needs --replay";
   for (const Screenshot& s : o.screenshots)
     if (o.frames >= 0 && s.frame >= o.frames)
       return "--screenshot frame " + std::to_string(s.frame) + " is not run: frames count from 0 to " +

@@ -32,6 +32,7 @@ struct Options {
   int runAhead = -1;                      // --run-ahead=N (0-4); -1: options.json's
   std::string record;                     // --record=FILE
   std::string replay;                     // --replay=FILE
+  std::string report;                     // --report=FILE (with --replay)
   std::vector<Screenshot> screenshots;    // --screenshot=N:FILE.png, repeatable
 };
 
@@ -65,6 +66,10 @@ inline constexpr std::array kRunnerOptions = {
     RunnerOption{"--replay", "FILE",
                  "play a replay file instead of a key script (to its end,\n"
                  "or N frames), then print frames, scores and high score"},
+    RunnerOption{"--report", "FILE",
+                 "with --replay: JSON of what the run did (frames, switches,\n"
+                 "pauses, state loads, rewinds, memory writes, switch changes,\n"
+                 "resets, each game's final scores, the ROM set id)"},
     RunnerOption{"--version", "", "print the program's name and version"},
     RunnerOption{"--help", "", "print this text"},
 };

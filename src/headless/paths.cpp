@@ -124,6 +124,7 @@ std::string CheckOutputPaths(const Options& o) {
   if (!o.events.empty()) f.outputs.push_back({"--events", o.events});
   if (!o.wav.empty()) f.outputs.push_back({"--wav", o.wav});
   if (!o.record.empty()) f.outputs.push_back({"--record", o.record});
+  if (!o.report.empty()) f.outputs.push_back({"--report", o.report});
   for (const Screenshot& s : o.screenshots) f.outputs.push_back({"--screenshot", s.path});
   return CheckOutputs(f);
 }

@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "headless/feeder.h"
 #include "headless/keyscript.h"
+#include "headless/report.h"
 #include "headless/trace.h"
 #include "platform/files.h"
 #include "platform/headless/host.h"
@@ -76,6 +77,7 @@ std::string Run(const Options& o) {
   std::vector<std::uint8_t> audio;
   audio.reserve(4 * sound::kFramesPerTick);
   std::array<std::uint8_t, kTraceRecord> rec{};
+  GameWatcher games;
   host.SetMaxTicks(o.frames);
   host.beforeTick = [&](int t) {
     sink.frame = t;
@@ -85,6 +87,7 @@ std::string Run(const Options& o) {
     // A frame that stopped on an unported routine, or an Escape that ended
     // the loop before the machine ran, leaves no record.
     if (r.code != platform::Result::Continue) return {};
+    games.Frame(a->machine());
     if (trace.IsOpen()) {
       TraceRecord(a->machine(), rec);
       if (auto e = trace.Write(rec); !e.empty()) return e;
@@ -117,6 +120,21 @@ std::string Run(const Options& o) {
   // damage after playing its whole chunks: the outputs are in place, and
   // the run still fails.
   if (stop.empty()) stop = a->RecordingFailure();
+  if (!o.report.empty() && a->playingReplay() && stop.empty()) {
+    // The shell's actions, read again from the file up to where the run
+    // stopped.
+    RunReport rep;
+    rep.romset = assets::DigestHex(a->romDigest, 16);
+    rep.frames = a->replayAt;
+    app::ReplayReader again;
+    if (auto e = again.Open(o.replay, a->romDigest); !e.empty()) return "replay " + o.replay + ": " + e;
+    if (auto e = CountActions(again, a->replayAt, rep); !e.empty()) return "replay " + o.replay + ": " + e;
+    rep.games = games.Games();
+    platform::AtomicWriter w;
+    if (auto e = w.Open(o.report); !e.empty()) return e;
+    if (auto e = w.Write(ReportJson(rep)); !e.empty()) return e;
+    if (auto e = w.Commit(); !e.empty()) return e;
+  }
   return stop;
 }
 

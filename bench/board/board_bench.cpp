@@ -1,0 +1,151 @@
+// Figures of the score board: board reads per second and their latency
+// with 100 000 entries (SQLite; PostgreSQL when VANTOR_BENCH_PG names a
+// database URL), and verification speed in play-hours per core-hour.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include <httplib.h>
+
+#include "board/api.h"
+#include "board/db.h"
+#include "board/keys.h"
+#include "board/store.h"
+#include "assets/roms.h"
+#include "board/verifier.h"
+#include "headless/options.h"
+#include "headless/runner.h"
+#include "platform/files.h"
+
+namespace {
+
+using namespace vantor;
+namespace fs = std::filesystem;
+
+constexpr int kEntries = 100'000;
+const std::string kSet = std::string(VANTOR_BINARY_DIR) + "/romset/ravlin.zip";
+
+// Fills the tables with kEntries players and one verified entry each.
+void fill(board::Db& db) {
+  db.Exec("DELETE FROM best; DELETE FROM submissions; DELETE FROM players;");
+  db.Begin();
+  std::mt19937 rng(1);
+  for (int i = 0; i < kEntries; ++i) {
+    const std::string name = "P" + std::to_string(i);
+    db.Exec("INSERT INTO players (id, name, name_key, key_hash, created) VALUES ($1, $2, $2, $3, 0)",
+            {board::Param::integer(i + 1), board::Param::text(name), board::Param::text(std::to_string(i))});
+    const std::int64_t score = rng() % 1'000'000;
+    db.Exec("INSERT INTO submissions (seq, id, player_id, romset, status, score, frames, category, submitted) "
+            "VALUES ($1, $2, $1, 'r', 'verified', $3, 36000, 'arcade', 0)",
+            {board::Param::integer(i + 1), board::Param::text(board::Sha256Hex(name)), board::Param::integer(score)});
+    db.Exec("INSERT INTO best (romset, category, player_id, seq, score) VALUES ('r', 'arcade', $1, $1, $2)",
+            {board::Param::integer(i + 1), board::Param::integer(score)});
+  }
+  db.Commit();
+}
+
+void boardReads(benchmark::State& state, const std::string& url) {
+  const std::string dir = (fs::temp_directory_path() / ("vantor-board-bench-" + std::to_string(getpid()))).string();
+  std::unique_ptr<board::Store> store;
+  if (auto e = board::Store::Open(dir, url, 8, store); !e.empty()) {
+    state.SkipWithError(e.c_str());
+    return;
+  }
+  {
+    std::unique_ptr<board::Db> db;
+    if (url.empty()) board::OpenSqlite(dir + "/board.sqlite", db);
+    else board::OpenPostgres(url, db);
+    fill(*db);
+  }
+  board::ApiConfig c;
+  c.port = 0;
+  board::Api api(*store, c);
+  api.Bind();
+  std::thread t([&] { api.Serve(); });
+  httplib::Client cli("127.0.0.1", api.Port());
+  cli.set_keep_alive(true);
+  cli.set_tcp_nodelay(true);
+  std::mt19937 rng(2);
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const int offset = static_cast<int>(rng() % 1000) * 100;
+    const auto t0 = std::chrono::steady_clock::now();
+    auto r = cli.Get("/api/v1/board?romset=r&category=arcade&limit=100&offset=" + std::to_string(offset));
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    if (!r || r->status != 200) state.SkipWithError("a board read failed");
+  }
+  std::sort(ms.begin(), ms.end());
+  if (!ms.empty()) {
+    state.counters["p50_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  }
+  state.counters["reads_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  api.Stop();
+  t.join();
+  store.reset();
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+void BM_BoardReadsSqlite(benchmark::State& state) { boardReads(state, ""); }
+BENCHMARK(BM_BoardReadsSqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+void BM_BoardReadsPostgres(benchmark::State& state) {
+  const char* url = std::getenv("VANTOR_BENCH_PG");
+  if (!url) {
+    state.SkipWithError("VANTOR_BENCH_PG is not set");
+    return;
+  }
+  boardReads(state, url);
+}
+BENCHMARK(BM_BoardReadsPostgres)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// One game played for ten minutes, verified as the board does.
+void BM_Verification(benchmark::State& state) {
+  const std::string dir = (fs::temp_directory_path() / ("vantor-verify-bench-" + std::to_string(getpid()))).string();
+  fs::create_directories(dir);
+  constexpr int kFrames = 36'000;
+  std::string script = "200 Digit5\n204 -\n260 Digit1\n264 -\n";
+  for (int f = 300; f < kFrames; f += 4) script += std::to_string(f) + ((f / 4) % 2 ? " -\n" : " Z\n");
+  platform::WriteFileAtomic(dir + "/k.txt", script);
+  headless::Options o;
+  headless::ParseOptions({kSet, "--frames=" + std::to_string(kFrames), "--keys=" + dir + "/k.txt",
+                          "--record=" + dir + "/r.replay"},
+                         o);
+  headless::Run(o);
+  std::string bytes;
+  platform::ReadFile(dir + "/r.replay", bytes);
+  board::VerifierConfig c;
+  c.headless = std::string(VANTOR_BINARY_DIR) + "/vantor-headless";
+  board::RomSetPath rs;
+  rs.path = kSet;
+  assets::ROMs roms;
+  assets::Load(kSet, roms);
+  rs.id = assets::DigestHex(assets::RomSetDigest(roms), 16);
+  c.romsets = {rs};
+  rusage before{}, after{};
+  getrusage(RUSAGE_CHILDREN, &before);
+  double played = 0;
+  for (auto _ : state) {
+    const board::Verdict v = board::Verify(c, rs.id, bytes);
+    if (!v.verified) state.SkipWithError(("not verified: " + v.reason).c_str());
+    played += kFrames / 60.0;
+  }
+  getrusage(RUSAGE_CHILDREN, &after);
+  auto sec = [](const rusage& r) {
+    return r.ru_utime.tv_sec + r.ru_stime.tv_sec + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+  };
+  state.counters["play_hours_per_core_hour"] = played / (sec(after) - sec(before));
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_Verification)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
