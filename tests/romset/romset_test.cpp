@@ -580,6 +580,11 @@ TEST_F(OpenSet, PlaneShotsBulletsAndBossesStandOutAgainstEverySky) {
     }
     EXPECT_GE(shot, 3.0) << "player shot";
     EXPECT_GE(bestSprite(77, 98, sky), 3.0) << "enemy bullet";
+    // The rims of bullets and mines show on every sky, the night's too.
+    EXPECT_TRUE(spritePixels(77).count(1)) << "enemy bullet has no rim";
+    EXPECT_GE(contrast(spriteColour(98, 1), sky), 3.0) << "enemy bullet rim";
+    for (int c = 80; c < 88; ++c) EXPECT_TRUE(spritePixels(c).count(1)) << "mine " << c << " has no rim";
+    EXPECT_GE(contrast(spriteColour(10, 1), sky), 3.0) << "mine rim (attribute 10)";
     const assets::RGB body = spriteColour(98, 2);
     EXPECT_FALSE(shotColours.count(static_cast<std::uint32_t>(body.R << 16 | body.G << 8 | body.B)))
         << "enemy bullets share their colour with the player's shots";
@@ -629,6 +634,80 @@ TEST_F(OpenSet, ScorePicturesAreOutlinedAllRound) {
       }
     EXPECT_GT(lit, 10) << "picture " << pic[0];
   }
+}
+
+}  // namespace
+}  // namespace vantor::romsettest
+
+namespace vantor::romsettest {
+namespace {
+
+// Texts drawn on the sky in play: the turn's pilot (texts 9 and 10), the
+// stage and its digits (14), READY (2) in the sky's own colour group, and
+// the era's name (26-30) flashing through the sky's group and the two the
+// text queue adds (+5 yellow, +10 cyan). On every sky and every beat each
+// stroke pixel (values 2 and 3) must reach 4.5:1 against the sky, either
+// by its own colour or by the letters' edge (value 1) when that reaches
+// it and closes round the pixel: every neighbour of the pixel inside its
+// cell is then lit (the gap column and row of the cell carry the right and
+// lower edge).
+TEST_F(OpenSet, TextsOnTheSkyReadOnEveryBeat) {
+  const auto pal = assets::Palette(*roms_);
+  const auto chars = assets::DecodeChars(*roms_);
+  auto tileColour = [&](int group, int p) {
+    return pal[static_cast<std::size_t>((roms_->CharLUT[static_cast<std::size_t>((group & 0x1F) * 4 + p)] & 15) + 16)];
+  };
+  auto codesOf = [&](int n) {
+    std::vector<int> codes;
+    const std::uint16_t p = w(static_cast<std::uint16_t>(0x0C50 + 2 * n));
+    for (std::uint16_t q = static_cast<std::uint16_t>(p + 3); b(q) != 0xB9; ++q)
+      if (b(q) != 0xF1) codes.push_back(b(q));
+    return codes;
+  };
+  struct Case {
+    std::vector<int> texts;
+    std::vector<int> beats;  // colour group offsets from the sky's
+  };
+  std::vector<int> digits;
+  for (int d = 0; d < 10; ++d) digits.push_back(b(static_cast<std::uint16_t>(0x0F06 + d)));
+  const Case cases[] = {{{9, 10, 14, 2}, {0}}, {{26, 27, 28, 29, 30}, {0, 5, 10}}};
+  int checked = 0;
+  for (int e = 0; e < 5; ++e) {
+    const int era = b(static_cast<std::uint16_t>(0x0F8E + 2 * e)) & 0x0F;
+    for (const Case& c : cases) {
+      std::vector<int> codes = c.texts[0] == 9 ? digits : std::vector<int>{};
+      for (int n : c.texts)
+        for (int code : codesOf(n)) codes.push_back(code);
+      for (int beat : c.beats) {
+        const int group = (era + beat) & 0x0F;
+        const assets::RGB sky = tileColour(era, 0);
+        for (int code : codes) {
+          const auto& t = chars[static_cast<std::size_t>(code)];
+          auto at = [&](int y, int x) { return static_cast<int>(t[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]); };
+          for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+              const int p = at(y, x);
+              if (p < 2) continue;  // clear, or the letters' edge
+              ++checked;
+              double best = contrast(tileColour(group, p), sky);
+              bool edged = true;
+              double edge = 99;
+              for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                  const int v = y + dy, u = x + dx;
+                  if (v < 0 || u < 0 || v > 7 || u > 7 || (dy == 0 && dx == 0)) continue;
+                  const int q = at(v, u);
+                  if (q == 0) edged = false;
+                  else if (q == 1) edge = std::min(edge, contrast(tileColour(group, q), sky));
+                }
+              if (edged && edge < 99) best = std::max(best, edge);
+              EXPECT_GE(best, 4.5) << "era " << e << " group " << group << " tile " << code << " at " << x << "," << y;
+            }
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 1000);
 }
 
 }  // namespace

@@ -107,22 +107,26 @@ std::string buildColours(assets::ROMs& r) {
     // The era colour: the sky, and the player's shots and explosion drawn
     // over it (a dark rim that shows on the day skies, a white core that
     // shows at night).
+    // Texts drawn on the sky (the turn's pilot, stage and READY in the
+    // sky's own group, the era's name flashing through all three) get the
+    // night colour as the edge of their letters.
     cg[col::kEra0 + e] = {sky[e], Night, Orange, White};
-    cg[col::kEra0 + 5 + e] = {sky[e], DarkOrange, Orange, Yellow};
-    cg[col::kEra0 + 10 + e] = {sky[e], Grey, LightBlue, Cyan};
+    cg[col::kEra0 + 5 + e] = {sky[e], Night, Orange, Yellow};
+    cg[col::kEra0 + 10 + e] = {sky[e], Night, LightBlue, Cyan};
   }
-  cg[col::kPlain] = {Panel, Grey, LightBlue, White};
+  // Text groups on the panel: the letters' edge is the panel itself.
+  cg[col::kPlain] = {Panel, Panel, LightBlue, White};
   cg[col::kIconYellow] = {Panel, DarkOrange, Orange, Yellow};
-  cg[col::kCyan] = {Panel, Grey, LightBlue, Cyan};
-  cg[col::kGreen] = {Panel, Grey, Green, Green};
-  cg[col::kYellow] = {Panel, DarkOrange, Orange, Yellow};
-  cg[col::kMagenta] = {Panel, Grey, Magenta, Magenta};
-  cg[col::kOrange] = {Panel, DarkOrange, Yellow, Orange};
-  cg[col::kLightBlue] = {Panel, Grey, LightBlue, LightBlue};
+  cg[col::kCyan] = {Panel, Panel, LightBlue, Cyan};
+  cg[col::kGreen] = {Panel, Panel, Green, Green};
+  cg[col::kYellow] = {Panel, Panel, Orange, Yellow};
+  cg[col::kMagenta] = {Panel, Panel, Magenta, Magenta};
+  cg[col::kOrange] = {Panel, Panel, Yellow, Orange};
+  cg[col::kLightBlue] = {Panel, Panel, LightBlue, LightBlue};
   cg[col::kLifeIcon] = {Panel, Red, Red, Yellow};
   cg[col::kTitle] = {Panel, Red, Orange, Yellow};
-  cg[col::kOrange2] = {Panel, DarkOrange, Orange, Orange};
-  cg[col::kRed] = {Panel, DarkOrange, Red, Red};
+  cg[col::kOrange2] = {Panel, Panel, Orange, Orange};
+  cg[col::kRed] = {Panel, Panel, Red, Red};
   for (int g = 28; g < 32; ++g) cg[static_cast<std::size_t>(g)] = {Panel, Grey, LightBlue, White};
   for (int i = 0; i < 256; ++i) r.CharLUT[static_cast<std::size_t>(i)] = cg[static_cast<std::size_t>((i / 4) % 32)][static_cast<std::size_t>(i % 4)];
 
@@ -142,7 +146,9 @@ std::string buildColours(assets::ROMs& r) {
   sg[7] = {sBlack, sInk, sPurple, sWhite};
   sg[8] = {sBlack, sInk, sRed, sOrange};
   sg[9] = {sBlack, sInk, sDarkGreen, sPale};
-  sg[col::sMine] = {sBlack, sBlack, sRed, sYellow};
+  // Mines and enemy bullets: the ink rim shows on the day skies and on the
+  // night sky alike (black vanishes at night).
+  sg[col::sMine] = {sBlack, sInk, sRed, sYellow};
   sg[col::sDrop] = {sBlack, sInk, sRed, sYellow};
   sg[col::sCloud] = {sBlack, sSmoke, sPale, sWhite};
   sg[13] = fire;
@@ -150,9 +156,9 @@ std::string buildColours(assets::ROMs& r) {
   sg[15] = {sBlack, sInk, sWhite, sYellow};
   sg[col::sBossFlash4] = {sBlack, sRed, sYellow, sWhite};
   sg[col::sEra4] = {sBlack, sInk, sPurple, sCyan};
-  // Enemy bullets: a black rim for the day skies, a magenta body for the
-  // night, unlike the player's white and orange sparks.
-  sg[col::sBullet] = {sBlack, sBlack, sMagenta, sWhite};
+  // Enemy bullets: an ink rim for every sky, a magenta body, unlike the
+  // player's white and orange sparks.
+  sg[col::sBullet] = {sBlack, sInk, sMagenta, sWhite};
   sg[col::sMissile] = {sBlack, sInk, sLight, sRed};
   // Stage bosses: each its own pairing of body and trim.
   sg[col::sBoss0] = {sBlack, sInk, sDarkGreen, sOrange};
