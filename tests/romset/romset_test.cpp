@@ -712,3 +712,45 @@ TEST_F(OpenSet, TextsOnTheSkyReadOnEveryBeat) {
 
 }  // namespace
 }  // namespace vantor::romsettest
+
+namespace vantor::romsettest {
+namespace {
+
+// The stage bosses of eras 0-3 (codes 220 + 6 x era: nose frames A and B,
+// tail; the damaged three follow). Each damaged picture must differ from
+// its intact one in at least 15 % of the intact picture's pixels by a step
+// a player sees (1.5:1 between the colours shown there, a clear pixel
+// showing the era's sky); and most pixels of the era-0 to era-2 bosses
+// must reach 3:1 against their sky.
+TEST_F(OpenSet, BossDamageShowsAndBossBodiesStandOutAgainstTheirSky) {
+  const auto pal = assets::Palette(*roms_);
+  const auto sprites = assets::DecodeSprites(*roms_);
+  for (int e = 0; e < 4; ++e) {
+    const int attr = b(static_cast<std::uint16_t>(0x4531 + e));
+    const int group = b(static_cast<std::uint16_t>(0x0F8E + 2 * e));
+    const assets::RGB sky = pal[static_cast<std::size_t>((roms_->CharLUT[static_cast<std::size_t>((group & 0x1F) * 4)] & 15) + 16)];
+    auto colour = [&](int p) {
+      return p == 0 ? sky : pal[roms_->SprLUT[static_cast<std::size_t>((attr & 0x3F) * 4 + p)] & 15];
+    };
+    int lit = 0, strong = 0;
+    for (int k = 0; k < 3; ++k) {
+      const int intact = 220 + 6 * e + k, damaged = intact + 3;
+      int shown = 0, changed = 0;
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+          const int p = sprites[static_cast<std::size_t>(intact)][static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+          const int q = sprites[static_cast<std::size_t>(damaged)][static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+          if (p == 0) continue;
+          ++shown;
+          changed += contrast(colour(p), colour(q)) >= 1.5;
+          ++lit;
+          strong += contrast(colour(p), sky) >= 3.0;
+        }
+      EXPECT_GE(changed, shown * 15 / 100 + 1) << "era " << e << ": damaged picture " << damaged << " changes " << changed << " of " << shown;
+    }
+    if (e < 3) EXPECT_GT(2 * strong, lit) << "era " << e << " boss: " << strong << " of " << lit << " pixels at 3:1";
+  }
+}
+
+}  // namespace
+}  // namespace vantor::romsettest

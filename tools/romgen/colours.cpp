@@ -68,8 +68,8 @@ int bitsFor(int v, const std::array<double, 5>& w) {
 // to stand out against the night.
 constexpr Rgb kSprite[16] = {
     {0, 0, 0},       {255, 255, 255}, {156, 76, 38},   {215, 222, 232},
-    {255, 214, 40},  {232, 44, 40},   {120, 124, 140}, {96, 204, 84},
-    {38, 99, 56},    {170, 150, 80},  {150, 72, 196},  {100, 132, 176},
+    {255, 214, 40},  {196, 28, 36},   {120, 124, 140}, {96, 204, 84},
+    {38, 99, 56},    {170, 150, 80},  {128, 56, 184},  {100, 132, 176},
     {255, 142, 24},  {255, 250, 196}, {96, 224, 244},  {255, 40, 176}};
 // Tile colours 16-31: the panel colour behind the scores and texts, the
 // four day skies, text and fire colours, and the night sky. The panel must
