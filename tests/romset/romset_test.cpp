@@ -556,6 +556,15 @@ TEST_F(OpenSet, PlaneShotsBulletsAndBossesStandOutAgainstEverySky) {
       const int code = b(static_cast<std::uint16_t>(rom::PlaneCodes.at + i)), attr = b(static_cast<std::uint16_t>(rom::PlaneAttrs.at + i));
       EXPECT_TRUE(spritePixels(code).count(1)) << "player heading " << i << " has no outline";
       EXPECT_GE(contrast(spriteColour(attr, 1), sky), 3.0) << "player outline, heading " << i;
+      // Most of the plane stands out, not only its outline.
+      int lit = 0, strong = 0;
+      for (const auto& row : sprites[static_cast<std::size_t>(code)])
+        for (std::uint8_t p : row) {
+          if (p == 0) continue;
+          ++lit;
+          strong += contrast(spriteColour(attr, p), sky) >= 3.0;
+        }
+      EXPECT_GT(2 * strong, lit) << "player heading " << i << ": " << strong << " of " << lit << " pixels at 3:1";
     }
     // Shots: at each of the 64 positions in a cell, the pixels of the four
     // tiles the pattern names, in the era colour plus the pattern's offset.
@@ -749,6 +758,34 @@ TEST_F(OpenSet, BossDamageShowsAndBossBodiesStandOutAgainstTheirSky) {
       EXPECT_GE(changed, shown * 15 / 100 + 1) << "era " << e << ": damaged picture " << damaged << " changes " << changed << " of " << shown;
     }
     if (e < 3) EXPECT_GT(2 * strong, lit) << "era " << e << " boss: " << strong << " of " << lit << " pixels at 3:1";
+  }
+}
+
+}  // namespace
+}  // namespace vantor::romsettest
+
+namespace vantor::romsettest {
+namespace {
+
+// The player's plane at every heading: each body pixel (values 2 and 3)
+// that shares a side with a clear pixel or with the edge of its picture
+// is a gap in the outline.
+TEST_F(OpenSet, PlayerOutlineIsClosedAtEveryHeading) {
+  const auto sprites = assets::DecodeSprites(*roms_);
+  std::set<int> codes;
+  for (int i = 0; i < 32; ++i) codes.insert(b(static_cast<std::uint16_t>(0x20CE + i)));
+  EXPECT_EQ(codes.size(), 9u);
+  for (int code : codes) {
+    const auto& s = sprites[static_cast<std::size_t>(code)];
+    auto at = [&](int y, int x) {
+      return y < 0 || x < 0 || y > 15 || x > 15 ? 0 : static_cast<int>(s[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]);
+    };
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        if (at(y, x) < 2) continue;
+        const bool open = at(y - 1, x) == 0 || at(y + 1, x) == 0 || at(y, x - 1) == 0 || at(y, x + 1) == 0;
+        EXPECT_FALSE(open) << "player picture " << code << " at " << x << "," << y;
+      }
   }
 }
 

@@ -177,7 +177,9 @@ std::string buildColours(assets::ROMs& r) {
   sg[col::sExpl] = fire;
   sg[col::sWreck] = fire;
   sg[col::sTransitionFlash] = {sBlack, sWhite, sPale, sWhite};
-  sg[col::sPlayer] = {sBlack, sInk, sRed, sYellow};
+  // The player: a deep red body that stands out from every sky inside
+  // its ink outline, yellow trim.
+  sg[col::sPlayer] = {sBlack, sInk, sYellow, sRed};
   for (int i = 0; i < 256; ++i) r.SprLUT[static_cast<std::size_t>(i)] = sg[static_cast<std::size_t>(i / 4)][static_cast<std::size_t>(i % 4)];
   return "";
 }
