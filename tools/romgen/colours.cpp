@@ -173,7 +173,7 @@ std::string buildColours(assets::ROMs& r) {
   sg[col::sEra3] = {sBlack, sInk, sSteel, sRed};
   sg[col::sRescue] = {sBlack, sInk, sRed, sWhite};
   sg[col::sBeamFlash] = {sBlack, sWhite, sWhite, sWhite};
-  sg[col::sEra0 + 53] = {sBlack, sInk, sRed, sYellow};
+  sg[col::sEra0 + 53] = {sBlack, sInk, sOrange, sRed};
   sg[col::sExpl] = fire;
   sg[col::sWreck] = fire;
   sg[col::sTransitionFlash] = {sBlack, sWhite, sPale, sWhite};
