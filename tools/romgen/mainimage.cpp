@@ -73,11 +73,13 @@ void soundBytes(Image& m) {
   m.byte(rom::SndGameStart.at, 26, "game start tune");
   m.byte(rom::SndBonusLife.at, 23, "bonus life");
   // The beam that carries the plane to the next era opens with the
-  // stage-clear jingle (tune 1, also the high-score tune).
+  // stage-clear jingle (tune 1).
   m.byte(rom::SndBeam.at, 27, "beam start");
   m.byte(rom::SndBack1.at, 3, "beam return / explosion 4");
   m.byte(rom::SndBack2.at, 7, "beam return 2 / explosion 5");
-  m.byte(rom::SndHiScore.at, 27, "high-score tune");
+  // A score entering the table has a fanfare of its own: effect 1, a
+  // fast arpeggio on a C major chord climbing to the octave, fading out.
+  m.byte(rom::SndHiScore.at, 1, "high-score fanfare");
   // From era 2 on this byte is pushed every 32 frames while no missile is
   // up, and first of all when the player is hit: the rumble loops, so a
   // push while it plays only restarts its quiet swell, and the burst at
@@ -95,7 +97,9 @@ void soundBytes(Image& m) {
   m.byte(rom::SndBullet.at, 22, "plane bullet eras 0-2");
   m.byte(rom::SndDrop.at, 11, "falling object released");
   m.byte(rom::SndLaunch.at, 2, "missile launch 1");
-  m.byte(rom::SndMine.at, 7, "missile launch / mine laid");
+  // An enemy's launch has a sound of its own (a short falling sweep),
+  // not the player's shot.
+  m.byte(rom::SndMine.at, 3, "missile launch / mine laid");
   m.byte(rom::SndBurst.at, 9, "missile or mine hit");
   m.byte(rom::SndBossScore.at, 24, "boss score picture");
   m.byte(rom::SndRescue.at, 25, "rescue collected");
