@@ -114,7 +114,7 @@ TEST_F(OpenSetSound, EnemyLaunchesAndTheHighScoreHaveSoundsOfTheirOwn) {
     }
     return out;
   };
-  const std::pair<std::uint16_t, std::uint16_t> pairs[] = {{0x276B, 0x3270}, {0x18FA, 0x07A9}};
+  const std::pair<std::uint16_t, std::uint16_t> pairs[] = {{rom::SndMine.at, rom::SndShot.at}, {rom::SndHiScore.at, rom::SndBeam.at}};
   for (auto [a, bb] : pairs) {
     EXPECT_NE(mainByte(a), mainByte(bb)) << std::hex << a << " and " << bb;
     EXPECT_NE(heard(mainByte(a)), heard(mainByte(bb))) << std::hex << a << " and " << bb;

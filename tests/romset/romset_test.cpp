@@ -668,7 +668,7 @@ TEST_F(OpenSet, TextsOnTheSkyReadOnEveryBeat) {
   };
   auto codesOf = [&](int n) {
     std::vector<int> codes;
-    const std::uint16_t p = w(static_cast<std::uint16_t>(0x0C50 + 2 * n));
+    const std::uint16_t p = w(static_cast<std::uint16_t>(rom::TextPointers.at + 2 * n));
     for (std::uint16_t q = static_cast<std::uint16_t>(p + 3); b(q) != 0xB9; ++q)
       if (b(q) != 0xF1) codes.push_back(b(q));
     return codes;
@@ -678,11 +678,11 @@ TEST_F(OpenSet, TextsOnTheSkyReadOnEveryBeat) {
     std::vector<int> beats;  // colour group offsets from the sky's
   };
   std::vector<int> digits;
-  for (int d = 0; d < 10; ++d) digits.push_back(b(static_cast<std::uint16_t>(0x0F06 + d)));
+  for (int d = 0; d < 10; ++d) digits.push_back(b(static_cast<std::uint16_t>(rom::StageDigits.at + d)));
   const Case cases[] = {{{9, 10, 14, 2}, {0}}, {{26, 27, 28, 29, 30}, {0, 5, 10}}};
   int checked = 0;
   for (int e = 0; e < 5; ++e) {
-    const int era = b(static_cast<std::uint16_t>(0x0F8E + 2 * e)) & 0x0F;
+    const int era = b(static_cast<std::uint16_t>(rom::EraLooks.at + 1 + 2 * e)) & 0x0F;
     for (const Case& c : cases) {
       std::vector<int> codes = c.texts[0] == 9 ? digits : std::vector<int>{};
       for (int n : c.texts)
@@ -735,8 +735,8 @@ TEST_F(OpenSet, BossDamageShowsAndBossBodiesStandOutAgainstTheirSky) {
   const auto pal = assets::Palette(*roms_);
   const auto sprites = assets::DecodeSprites(*roms_);
   for (int e = 0; e < 4; ++e) {
-    const int attr = b(static_cast<std::uint16_t>(0x4531 + e));
-    const int group = b(static_cast<std::uint16_t>(0x0F8E + 2 * e));
+    const int attr = b(static_cast<std::uint16_t>(rom::BossAttrs.at + e));
+    const int group = b(static_cast<std::uint16_t>(rom::EraLooks.at + 1 + 2 * e));
     const assets::RGB sky = pal[static_cast<std::size_t>((roms_->CharLUT[static_cast<std::size_t>((group & 0x1F) * 4)] & 15) + 16)];
     auto colour = [&](int p) {
       return p == 0 ? sky : pal[roms_->SprLUT[static_cast<std::size_t>((attr & 0x3F) * 4 + p)] & 15];
@@ -773,7 +773,7 @@ namespace {
 TEST_F(OpenSet, PlayerOutlineIsClosedAtEveryHeading) {
   const auto sprites = assets::DecodeSprites(*roms_);
   std::set<int> codes;
-  for (int i = 0; i < 32; ++i) codes.insert(b(static_cast<std::uint16_t>(0x20CE + i)));
+  for (int i = 0; i < 32; ++i) codes.insert(b(static_cast<std::uint16_t>(rom::PlaneCodes.at + i)));
   EXPECT_EQ(codes.size(), 9u);
   for (int code : codes) {
     const auto& s = sprites[static_cast<std::size_t>(code)];
