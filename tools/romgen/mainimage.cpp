@@ -337,7 +337,8 @@ void difficulty(Image& m) {
   // number. Its mines home only briefly (32-54 frames, then straight),
   // come further apart and fewer at once than the missiles of eras 2-3,
   // so the shots that era 4's exploding bullets do not take still reach
-  // the planes.
+  // the planes. Eras 2 and 3, the slow ones, keep at most two missiles up
+  // at once.
   const u16 base = kDiffRecords;
   for (int e = 0; e < 5; ++e) {
     for (int l = 0; l < 16; ++l) {
@@ -350,7 +351,7 @@ void difficulty(Image& m) {
           static_cast<u8>(90 - 4 * x),                                 // bullet cooldown
           static_cast<u8>(mines ? 5 : 3 + x / 4),                      // plane records
           static_cast<u8>(200 - 5 * x),                                // path threshold
-          static_cast<u8>(std::min(3, 1 + x / (mines ? 6 : 5))),       // second-weapon records
+          static_cast<u8>(std::min(e == 2 || e == 3 ? 2 : 3, 1 + x / (mines ? 6 : 5))),  // second-weapon records
           24,                                                          // near box, second weapon
           static_cast<u8>(mines ? 24 + 2 * x : 40 + 2 * x),            // drop window / mine steering
           static_cast<u8>(mines ? 150 - 5 * x : 120 - 5 * x),          // second-weapon cooldown
