@@ -123,7 +123,7 @@ std::string buildColours(assets::ROMs& r) {
   cg[col::kMagenta] = {Panel, Panel, Magenta, Magenta};
   cg[col::kOrange] = {Panel, Panel, Yellow, Orange};
   cg[col::kLightBlue] = {Panel, Panel, LightBlue, LightBlue};
-  cg[col::kLifeIcon] = {Panel, Red, Red, Yellow};
+  cg[col::kLifeIcon] = {Panel, DarkOrange, Yellow, Red};
   cg[col::kTitle] = {Panel, Red, Orange, Yellow};
   cg[col::kOrange2] = {Panel, Panel, Orange, Orange};
   cg[col::kRed] = {Panel, Panel, Red, Red};
