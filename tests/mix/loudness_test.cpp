@@ -1,6 +1,7 @@
 // The open set's mix in long runs: ten minutes of a game flown by the
 // autopilot with 255 lives, and ten minutes of the attract sequence with
-// its demonstrations, never reach full scale. The figures of each run are
+// its demonstrations, never reach full scale; half an hour of play at most
+// once in a million samples. The figures of each run are
 // printed; with VANTOR_MIX_WAV set in the environment the recordings (115
 // MB each) go to the build folder (mix-wav/) to be listened to and looked
 // at.
@@ -56,6 +57,26 @@ TEST(Mix, TenMinutesOfAutopilotPlayNeverReachFullScale) {
   EXPECT_GT(e->m.count(game::EventDeath), 3);  // deaths and boss kills are the loud moments
   EXPECT_GT(e->m.count(game::EventBoss), 1);
   EXPECT_EQ(e->clipped, 0) << "peak " << e->peak;
+}
+
+// Half an hour of the autopilot's game: where several effects meet (a
+// death next to a kill, a boss's end) the mix may touch full scale, but at
+// most once in a million samples.
+TEST(Mix, HalfAnHourOfAutopilotPlayStaysUnderFullScale) {
+  auto e = std::make_unique<Ear>();
+  ASSERT_EQ(e->start(romsettest::kDsw1Lives255), "");
+  ASSERT_TRUE(e->idle(200));
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(e->step(static_cast<std::uint8_t>(0xFF & ~romsettest::kCoin)));
+  ASSERT_TRUE(e->idle(60));
+  ASSERT_TRUE(e->press(romsettest::kStart1));
+  const int from = e->m.frame;
+  while (e->m.frame - from < 3 * kTenMinutes) ASSERT_TRUE(e->step(0xFF, autopilot(e->m.g, e->m.frame))) << e->m.g.StopMessage();
+  const long samples = static_cast<long>(e->m.frame) * kTick;
+  std::printf("half an hour: peak %.4f, %ld of %ld samples at full scale, %ld above 0.9, %d deaths, %d bosses\n", e->peak, e->clipped,
+              samples, e->loud, e->m.count(game::EventDeath), e->m.count(game::EventBoss));
+  EXPECT_GT(e->m.count(game::EventDeath), 10);
+  EXPECT_GT(e->m.count(game::EventBoss), 4);
+  EXPECT_LE(e->clipped * 1000000, samples) << "peak " << e->peak;
 }
 
 TEST(Mix, TenMinutesOfAttractNeverReachFullScale) {

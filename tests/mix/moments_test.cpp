@@ -98,6 +98,30 @@ TEST_F(OpenSetSound, EveryMomentSoundsAndItsBytesStartDifferentSounds) {
   }
 }
 
+// Moments a player must tell apart by ear: an enemy's launch is not the
+// player's own shot, and a new high score is not the stage-clear jingle.
+// Each pair's effects differ, and so does what they play (the periods and
+// volumes of their first second on a bare board).
+TEST_F(OpenSetSound, EnemyLaunchesAndTheHighScoreHaveSoundsOfTheirOwn) {
+  auto heard = [&](std::uint8_t c) {
+    sound::Board b(roms_->Sound);
+    b.reset();
+    b.Command(c);
+    std::vector<int> out;
+    for (int t = 0; t < 60; ++t) {
+      b.Tick();
+      for (int r = 0; r < 16; ++r) out.push_back(b.Reg[0][static_cast<std::size_t>(r)] | (b.Reg[1][static_cast<std::size_t>(r)] << 8));
+    }
+    return out;
+  };
+  const std::pair<std::uint16_t, std::uint16_t> pairs[] = {{rom::SndMine.at, rom::SndShot.at}, {rom::SndHiScore.at, rom::SndBeam.at}};
+  for (auto [a, bb] : pairs) {
+    EXPECT_NE(mainByte(a), mainByte(bb)) << std::hex << a << " and " << bb;
+    EXPECT_NE(heard(mainByte(a)), heard(mainByte(bb))) << std::hex << a << " and " << bb;
+    EXPECT_GT(rms({mainByte(a)}, 0.5), -45.0) << std::hex << a;
+  }
+}
+
 TEST_F(OpenSetSound, RewardsStandOutOverSteadyFire) {
   const std::uint8_t shot = mainByte(rom::SndShot.at);
   const double fire = rms({}, 1.0, shot);

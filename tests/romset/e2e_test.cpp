@@ -174,7 +174,7 @@ TEST(OpenSetPlay, OnePlayerGameClearsStagesAndWrapsTheEras) {
     if (sub == 7 && m->g.rb(0xA8F0) == 255 && inView(15)) fl.maybeShot(*r, *m, "rescue");
     if (sub == 7 && era == 1 && m->g.rb(0xA8C0) == 255 && inView(12)) fl.maybeShot(*r, *m, "bomber");
     // The player's explosion as it blooms and fades (first death only).
-    for (int st : {176, 168, 152, 128})
+    for (int st : {176, 168, 152, 144, 136, 128})
       if (m->g.rb(0xA800) == st && m->count(game::EventDeath) == 0) fl.maybeShot(*r, *m, "player-explosion-" + std::to_string(st));
     // A dropped object, once it has fallen clear of the plane that dropped it.
     if (sub == 7 && era == 0 && m->g.rb(0xA8C0) == 255 && inView(12)) {

@@ -115,3 +115,41 @@ TEST(OpenSetPace, NoEraDragsAndNoTurnIsLostAtItsStart) {
 
 }  // namespace
 }  // namespace vantor::romsettest
+
+namespace vantor::romsettest {
+namespace {
+
+// A beginner's game: fire four times a second and sweep the stick left
+// and right, a second each way, with the default three lives. The length
+// of the game and of each life is printed; no life is lost in its first
+// three seconds of play.
+TEST(OpenSetPace, BeginnersGameGivesEveryLifeRoomAtItsStart) {
+  auto m = std::make_unique<Machine>();
+  ASSERT_EQ(m->start(), "");
+  ASSERT_TRUE(m->onePlayerGame());
+  int played = 0, turn = 0, lives = 0, early = 0;
+  bool playing = false;
+  std::size_t seen = 0;
+  for (int f = 0; f < 60 * 60 * 10 && (m->state() & 3) == 3; ++f) {
+    std::uint8_t in1 = 0xFF;
+    if (f % 15 < 2) in1 = static_cast<std::uint8_t>(in1 & ~kFire);
+    in1 = static_cast<std::uint8_t>(in1 & ~((f / 60) % 2 ? kRight : kLeft));
+    ASSERT_TRUE(m->step(0xFF, in1)) << m->g.StopMessage();
+    const bool play = (m->sub() & 0x0F) == 7;
+    if (play && !playing) turn = 0;
+    playing = play;
+    if (play) ++played, ++turn;
+    for (; seen < m->events.size(); ++seen) {
+      if (m->events[seen].Kind != game::EventDeath) continue;
+      ++lives;
+      early += turn < 3 * 60;
+      std::printf("  beginner: life %d lost after %.1f s of its turn\n", lives, turn / 60.0);
+    }
+  }
+  std::printf("beginner: %.1f s of play, %d lives lost\n", played / 60.0, lives);
+  EXPECT_GE(lives, 1) << "the script should lose its lives";
+  EXPECT_EQ(early, 0) << "lives lost in their first three seconds";
+}
+
+}  // namespace
+}  // namespace vantor::romsettest

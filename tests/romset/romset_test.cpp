@@ -556,6 +556,15 @@ TEST_F(OpenSet, PlaneShotsBulletsAndBossesStandOutAgainstEverySky) {
       const int code = b(static_cast<std::uint16_t>(rom::PlaneCodes.at + i)), attr = b(static_cast<std::uint16_t>(rom::PlaneAttrs.at + i));
       EXPECT_TRUE(spritePixels(code).count(1)) << "player heading " << i << " has no outline";
       EXPECT_GE(contrast(spriteColour(attr, 1), sky), 3.0) << "player outline, heading " << i;
+      // Most of the plane stands out, not only its outline.
+      int lit = 0, strong = 0;
+      for (const auto& row : sprites[static_cast<std::size_t>(code)])
+        for (std::uint8_t p : row) {
+          if (p == 0) continue;
+          ++lit;
+          strong += contrast(spriteColour(attr, p), sky) >= 3.0;
+        }
+      EXPECT_GT(2 * strong, lit) << "player heading " << i << ": " << strong << " of " << lit << " pixels at 3:1";
     }
     // Shots: at each of the 64 positions in a cell, the pixels of the four
     // tiles the pattern names, in the era colour plus the pattern's offset.
@@ -580,6 +589,11 @@ TEST_F(OpenSet, PlaneShotsBulletsAndBossesStandOutAgainstEverySky) {
     }
     EXPECT_GE(shot, 3.0) << "player shot";
     EXPECT_GE(bestSprite(77, 98, sky), 3.0) << "enemy bullet";
+    // The rims of bullets and mines show on every sky, the night's too.
+    EXPECT_TRUE(spritePixels(77).count(1)) << "enemy bullet has no rim";
+    EXPECT_GE(contrast(spriteColour(98, 1), sky), 3.0) << "enemy bullet rim";
+    for (int c = 80; c < 88; ++c) EXPECT_TRUE(spritePixels(c).count(1)) << "mine " << c << " has no rim";
+    EXPECT_GE(contrast(spriteColour(10, 1), sky), 3.0) << "mine rim (attribute 10)";
     const assets::RGB body = spriteColour(98, 2);
     EXPECT_FALSE(shotColours.count(static_cast<std::uint32_t>(body.R << 16 | body.G << 8 | body.B)))
         << "enemy bullets share their colour with the player's shots";
@@ -628,6 +642,150 @@ TEST_F(OpenSet, ScorePicturesAreOutlinedAllRound) {
             EXPECT_GT(pixel(pic, u + du, v + dv), 0) << "picture " << pic[0] << " at " << u << "," << v;
       }
     EXPECT_GT(lit, 10) << "picture " << pic[0];
+  }
+}
+
+}  // namespace
+}  // namespace vantor::romsettest
+
+namespace vantor::romsettest {
+namespace {
+
+// Texts drawn on the sky in play: the turn's pilot (texts 9 and 10), the
+// stage and its digits (14), READY (2) in the sky's own colour group, and
+// the era's name (26-30) flashing through the sky's group and the two the
+// text queue adds (+5 yellow, +10 cyan). On every sky and every beat each
+// stroke pixel (values 2 and 3) must reach 4.5:1 against the sky, either
+// by its own colour or by the letters' edge (value 1) when that reaches
+// it and closes round the pixel: every neighbour of the pixel inside its
+// cell is then lit (the gap column and row of the cell carry the right and
+// lower edge).
+TEST_F(OpenSet, TextsOnTheSkyReadOnEveryBeat) {
+  const auto pal = assets::Palette(*roms_);
+  const auto chars = assets::DecodeChars(*roms_);
+  auto tileColour = [&](int group, int p) {
+    return pal[static_cast<std::size_t>((roms_->CharLUT[static_cast<std::size_t>((group & 0x1F) * 4 + p)] & 15) + 16)];
+  };
+  auto codesOf = [&](int n) {
+    std::vector<int> codes;
+    const std::uint16_t p = w(static_cast<std::uint16_t>(rom::TextPointers.at + 2 * n));
+    for (std::uint16_t q = static_cast<std::uint16_t>(p + 3); b(q) != 0xB9; ++q)
+      if (b(q) != 0xF1) codes.push_back(b(q));
+    return codes;
+  };
+  struct Case {
+    std::vector<int> texts;
+    std::vector<int> beats;  // colour group offsets from the sky's
+  };
+  std::vector<int> digits;
+  for (int d = 0; d < 10; ++d) digits.push_back(b(static_cast<std::uint16_t>(rom::StageDigits.at + d)));
+  const Case cases[] = {{{9, 10, 14, 2}, {0}}, {{26, 27, 28, 29, 30}, {0, 5, 10}}};
+  int checked = 0;
+  for (int e = 0; e < 5; ++e) {
+    const int era = b(static_cast<std::uint16_t>(rom::EraLooks.at + 1 + 2 * e)) & 0x0F;
+    for (const Case& c : cases) {
+      std::vector<int> codes = c.texts[0] == 9 ? digits : std::vector<int>{};
+      for (int n : c.texts)
+        for (int code : codesOf(n)) codes.push_back(code);
+      for (int beat : c.beats) {
+        const int group = (era + beat) & 0x0F;
+        const assets::RGB sky = tileColour(era, 0);
+        for (int code : codes) {
+          const auto& t = chars[static_cast<std::size_t>(code)];
+          auto at = [&](int y, int x) { return static_cast<int>(t[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]); };
+          for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+              const int p = at(y, x);
+              if (p < 2) continue;  // clear, or the letters' edge
+              ++checked;
+              double best = contrast(tileColour(group, p), sky);
+              bool edged = true;
+              double edge = 99;
+              for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                  const int v = y + dy, u = x + dx;
+                  if (v < 0 || u < 0 || v > 7 || u > 7 || (dy == 0 && dx == 0)) continue;
+                  const int q = at(v, u);
+                  if (q == 0) edged = false;
+                  else if (q == 1) edge = std::min(edge, contrast(tileColour(group, q), sky));
+                }
+              if (edged && edge < 99) best = std::max(best, edge);
+              EXPECT_GE(best, 4.5) << "era " << e << " group " << group << " tile " << code << " at " << x << "," << y;
+            }
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 1000);
+}
+
+}  // namespace
+}  // namespace vantor::romsettest
+
+namespace vantor::romsettest {
+namespace {
+
+// The stage bosses of eras 0-3 (codes 220 + 6 x era: nose frames A and B,
+// tail; the damaged three follow). Each damaged picture must differ from
+// its intact one in at least 15 % of the intact picture's pixels by a step
+// a player sees (1.5:1 between the colours shown there, a clear pixel
+// showing the era's sky); and most pixels of the era-0 to era-2 bosses
+// must reach 3:1 against their sky.
+TEST_F(OpenSet, BossDamageShowsAndBossBodiesStandOutAgainstTheirSky) {
+  const auto pal = assets::Palette(*roms_);
+  const auto sprites = assets::DecodeSprites(*roms_);
+  for (int e = 0; e < 4; ++e) {
+    const int attr = b(static_cast<std::uint16_t>(rom::BossAttrs.at + e));
+    const int group = b(static_cast<std::uint16_t>(rom::EraLooks.at + 1 + 2 * e));
+    const assets::RGB sky = pal[static_cast<std::size_t>((roms_->CharLUT[static_cast<std::size_t>((group & 0x1F) * 4)] & 15) + 16)];
+    auto colour = [&](int p) {
+      return p == 0 ? sky : pal[roms_->SprLUT[static_cast<std::size_t>((attr & 0x3F) * 4 + p)] & 15];
+    };
+    int lit = 0, strong = 0;
+    for (int k = 0; k < 3; ++k) {
+      const int intact = 220 + 6 * e + k, damaged = intact + 3;
+      int shown = 0, changed = 0;
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+          const int p = sprites[static_cast<std::size_t>(intact)][static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+          const int q = sprites[static_cast<std::size_t>(damaged)][static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+          if (p == 0) continue;
+          ++shown;
+          changed += contrast(colour(p), colour(q)) >= 1.5;
+          ++lit;
+          strong += contrast(colour(p), sky) >= 3.0;
+        }
+      EXPECT_GE(changed, shown * 15 / 100 + 1) << "era " << e << ": damaged picture " << damaged << " changes " << changed << " of " << shown;
+    }
+    if (e < 3) EXPECT_GT(2 * strong, lit) << "era " << e << " boss: " << strong << " of " << lit << " pixels at 3:1";
+  }
+}
+
+}  // namespace
+}  // namespace vantor::romsettest
+
+namespace vantor::romsettest {
+namespace {
+
+// The player's plane at every heading: each body pixel (values 2 and 3)
+// that shares a side with a clear pixel or with the edge of its picture
+// is a gap in the outline.
+TEST_F(OpenSet, PlayerOutlineIsClosedAtEveryHeading) {
+  const auto sprites = assets::DecodeSprites(*roms_);
+  std::set<int> codes;
+  for (int i = 0; i < 32; ++i) codes.insert(b(static_cast<std::uint16_t>(rom::PlaneCodes.at + i)));
+  EXPECT_EQ(codes.size(), 9u);
+  for (int code : codes) {
+    const auto& s = sprites[static_cast<std::size_t>(code)];
+    auto at = [&](int y, int x) {
+      return y < 0 || x < 0 || y > 15 || x > 15 ? 0 : static_cast<int>(s[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]);
+    };
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        if (at(y, x) < 2) continue;
+        const bool open = at(y - 1, x) == 0 || at(y + 1, x) == 0 || at(y, x - 1) == 0 || at(y, x + 1) == 0;
+        EXPECT_FALSE(open) << "player picture " << code << " at " << x << "," << y;
+      }
   }
 }
 

@@ -1,7 +1,8 @@
 // The big pictures, 32 x 16 in two sprites: the stage bosses of eras
 // 0-3 (facing right as stored), the era-4 saucer and the era-1 bomber
 // (facing left as stored), as pixel art. Pixel values: 1 outline, 2 body,
-// 3 trim. Damage is drawn with flame stamps at spots chosen per picture.
+// 3 trim. Damage is drawn as torn holes, scorch and flames at spots chosen
+// per picture.
 #include <array>
 #include <string>
 #include <utility>
@@ -57,41 +58,26 @@ constexpr std::array<const char*, 16> kBoss0B = {
     "............1222222211111..3....",
     ".............1111111............",
 };
-constexpr std::array<const char*, 16> kBoss1A = {
-    ".....111111..........111111.....",
-    "...1122332211......1122332211...",
-    "..122..3...221....122..3...221..",
-    ".12....3.....21..12....3.....21.",
-    ".12....3.....21..12....3.....21.",
-    "12.....3......2112.....3......21",
-    "11111113111111111111111311111111",
-    "13333331133333322333333113333331",
-    "12222221122222222222222112222221",
-    "11111113111111111111111311111111",
-    "12.....3......2112.....3......21",
-    ".12....3.....21..12....3.....21.",
-    ".12....3.....21..12....3.....21.",
-    "..122..3...221....122..3...221..",
-    "...1122332211......1122332211...",
-    ".....111111..........111111.....",
-};
-constexpr std::array<const char*, 16> kBoss1B = {
-    ".....111111..........111111.....",
-    "...1122222211......1122222211...",
-    "..322......223....322......223..",
-    ".123........321..123........321.",
-    ".12.3......3.21..12.3......3.21.",
-    "12...3....3...2112...3....3...21",
-    "11111131131111111111113113111111",
-    "12222221122222222222222112233321",
-    "12222221122222222222222112222221",
-    "11111131131111111111113113111111",
-    "12...3....3...2112...3....3...21",
-    ".12.3......3.21..12.3......3.21.",
-    ".123........321..123........321.",
-    "..322......223....322......223..",
-    "...1122222211......1122222211...",
-    ".....111111..........111111.....",
+// The gunship's hull, nose right: a long cabin with the cockpit at the
+// nose, stub wings with rocket pods, a tail boom and fins; the two rotors
+// are drawn over it (see gunship()).
+constexpr std::array<const char*, 16> kBoss1Hull = {
+    "................................",
+    "................................",
+    "...........1111111..............",
+    "1.........122222221.............",
+    "121.1111111123332111111111......",
+    "12212222222222222222222222111...",
+    ".1222222222222222222222222222211",
+    ".1222222222222222222222223333321",
+    ".1222222222222222222222223333321",
+    ".1222222222222222222222222222211",
+    "12212222222222222222222222111...",
+    "121.1111111123332111111111......",
+    "1.........122222221.............",
+    "...........1111111..............",
+    "................................",
+    "................................",
 };
 constexpr std::array<const char*, 16> kBoss2A = {
     "..1332111.......................",
@@ -250,10 +236,50 @@ constexpr std::array<const char*, 5> kFlame = {
 };
 
 Canvas big(const Art& a) { return fromText(a, 32); }
+void burn(Canvas& c, const std::vector<std::pair<int, int>>& spots, bool trailRight = false);
+
+// The gunship: the hull with a rotor at each end, a yellow hub and four
+// dark blades each, turned 45 degrees between the two frames.
+Canvas gunship(int frame) {
+  Canvas c = big(kBoss1Hull);
+  for (int hx : {8, 21}) {
+    for (int k = 1; k <= 6; ++k) {
+      const int d[4][2] = {{k, k}, {-k, k}, {k, -k}, {-k, -k}};
+      const int o[4][2] = {{k + 1, 0}, {-k - 1, 0}, {0, k}, {0, -k}};
+      for (int i = 0; i < 4; ++i) {
+        const int x = hx + (frame ? o[i][0] : d[i][0]);
+        const int y = 7 + (frame ? o[i][1] : d[i][1]) + (frame ? 0 : (d[i][1] > 0 ? 1 : 0));
+        if (y >= 0 && y < 16 && x >= 0 && x < 32) c.set(x, y, 1);
+      }
+    }
+    for (int y = 7; y <= 8; ++y)
+      for (int x = hx; x <= hx + 1; ++x) c.set(x, y, 3);
+  }
+  return c;
+}
+
+// Battle damage at each spot (x, y of the hit): a hole torn through the
+// craft, showing the sky, in a scorched rim of the outline colour, and a
+// flame streaming back from it. Each boss's colours make at least two of
+// the three stand out from its body at a glance.
+void wreck(Canvas& c, const std::vector<std::pair<int, int>>& spots) {
+  for (auto [sx, sy] : spots) {
+    for (int dy = -3; dy <= 3; ++dy)
+      for (int dx = -3; dx <= 3; ++dx) {
+        const int x = sx + dx, y = sy + dy, d2 = dx * dx + dy * dy;
+        if (c.at(x, y) == 0) continue;
+        if (d2 <= 2) c.set(x, y, 0);
+        else if (d2 <= 6) c.set(x, y, 1);
+      }
+  }
+  std::vector<std::pair<int, int>> tails;
+  for (auto [sx, sy] : spots) tails.push_back({sx - 3, sy});
+  burn(c, tails);
+}
 
 // Flames with their hit at each spot (x, y of the hit); `trailRight` turns
 // them round for a craft stored facing left.
-void burn(Canvas& c, const std::vector<std::pair<int, int>>& spots, bool trailRight = false) {
+void burn(Canvas& c, const std::vector<std::pair<int, int>>& spots, bool trailRight) {
   const Canvas flame = fromText(kFlame, 7);
   for (auto [sx, sy] : spots)
     for (int y = 0; y < 5; ++y)
@@ -270,17 +296,20 @@ void burn(Canvas& c, const std::vector<std::pair<int, int>>& spots, bool trailRi
 }  // namespace
 
 void buildBigPictures(assets::ROMs& r) {
-  const Art* bosses[4][2] = {{&kBoss0A, &kBoss0B}, {&kBoss1A, &kBoss1B}, {&kBoss2A, &kBoss2B}, {&kBoss3A, &kBoss3B}};
-  // Hits on each boss: on the wings, booms, rotors, delta, envelope.
-  const std::vector<std::pair<int, int>> hits[4] = {
-      {{16, 3}, {23, 12}, {12, 8}}, {{12, 7}, {27, 8}, {20, 3}}, {{14, 4}, {22, 9}, {12, 12}}, {{14, 5}, {24, 10}, {20, 3}}};
+  const Art* bosses[4][2] = {{&kBoss0A, &kBoss0B}, {nullptr, nullptr}, {&kBoss2A, &kBoss2B}, {&kBoss3A, &kBoss3B}};
+  // Hits on each boss, two on each half: wings and booms, cabin and pods,
+  // delta, envelope.
+  const std::vector<std::pair<int, int>> hits[4] = {{{5, 4}, {12, 11}, {20, 4}, {26, 8}},
+                                                    {{4, 7}, {14, 10}, {19, 5}, {27, 8}},
+                                                    {{8, 4}, {12, 11}, {19, 6}, {25, 9}},
+                                                    {{6, 8}, {12, 4}, {20, 11}, {26, 6}}};
   for (int e = 0; e < 4; ++e) {
     const int b = spr::kBoss + 6 * e;
     const std::uint8_t attr = 0x40;  // facing right; f with bit 7 mirrors it
     for (int dmg = 0; dmg < 2; ++dmg) {
       for (int f = 0; f < 2; ++f) {
-        Canvas c = big(*bosses[e][f]);
-        if (dmg) burn(c, hits[e]);
+        Canvas c = e == 1 ? gunship(f) : big(*bosses[e][f]);
+        if (dmg) wreck(c, hits[e]);
         // Left half is the tail (e code), right half the nose (d code).
         storeSprite(r, b + 3 * dmg + f, c.crop(16, 0, 16, 16), attr);
         if (f == 0) storeSprite(r, b + 3 * dmg + 2, c.crop(0, 0, 16, 16), attr);

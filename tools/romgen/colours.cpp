@@ -68,8 +68,8 @@ int bitsFor(int v, const std::array<double, 5>& w) {
 // to stand out against the night.
 constexpr Rgb kSprite[16] = {
     {0, 0, 0},       {255, 255, 255}, {156, 76, 38},   {215, 222, 232},
-    {255, 214, 40},  {232, 44, 40},   {120, 124, 140}, {96, 204, 84},
-    {38, 99, 56},    {170, 150, 80},  {150, 72, 196},  {100, 132, 176},
+    {255, 214, 40},  {196, 28, 36},   {120, 124, 140}, {96, 204, 84},
+    {38, 99, 56},    {170, 150, 80},  {128, 56, 184},  {100, 132, 176},
     {255, 142, 24},  {255, 250, 196}, {96, 224, 244},  {255, 40, 176}};
 // Tile colours 16-31: the panel colour behind the scores and texts, the
 // four day skies, text and fire colours, and the night sky. The panel must
@@ -107,22 +107,26 @@ std::string buildColours(assets::ROMs& r) {
     // The era colour: the sky, and the player's shots and explosion drawn
     // over it (a dark rim that shows on the day skies, a white core that
     // shows at night).
+    // Texts drawn on the sky (the turn's pilot, stage and READY in the
+    // sky's own group, the era's name flashing through all three) get the
+    // night colour as the edge of their letters.
     cg[col::kEra0 + e] = {sky[e], Night, Orange, White};
-    cg[col::kEra0 + 5 + e] = {sky[e], DarkOrange, Orange, Yellow};
-    cg[col::kEra0 + 10 + e] = {sky[e], Grey, LightBlue, Cyan};
+    cg[col::kEra0 + 5 + e] = {sky[e], Night, Orange, Yellow};
+    cg[col::kEra0 + 10 + e] = {sky[e], Night, LightBlue, Cyan};
   }
-  cg[col::kPlain] = {Panel, Grey, LightBlue, White};
+  // Text groups on the panel: the letters' edge is the panel itself.
+  cg[col::kPlain] = {Panel, Panel, LightBlue, White};
   cg[col::kIconYellow] = {Panel, DarkOrange, Orange, Yellow};
-  cg[col::kCyan] = {Panel, Grey, LightBlue, Cyan};
-  cg[col::kGreen] = {Panel, Grey, Green, Green};
-  cg[col::kYellow] = {Panel, DarkOrange, Orange, Yellow};
-  cg[col::kMagenta] = {Panel, Grey, Magenta, Magenta};
-  cg[col::kOrange] = {Panel, DarkOrange, Yellow, Orange};
-  cg[col::kLightBlue] = {Panel, Grey, LightBlue, LightBlue};
-  cg[col::kLifeIcon] = {Panel, Red, Red, Yellow};
+  cg[col::kCyan] = {Panel, Panel, LightBlue, Cyan};
+  cg[col::kGreen] = {Panel, Panel, Green, Green};
+  cg[col::kYellow] = {Panel, Panel, Orange, Yellow};
+  cg[col::kMagenta] = {Panel, Panel, Magenta, Magenta};
+  cg[col::kOrange] = {Panel, Panel, Yellow, Orange};
+  cg[col::kLightBlue] = {Panel, Panel, LightBlue, LightBlue};
+  cg[col::kLifeIcon] = {Panel, DarkOrange, Yellow, Red};
   cg[col::kTitle] = {Panel, Red, Orange, Yellow};
-  cg[col::kOrange2] = {Panel, DarkOrange, Orange, Orange};
-  cg[col::kRed] = {Panel, DarkOrange, Red, Red};
+  cg[col::kOrange2] = {Panel, Panel, Orange, Orange};
+  cg[col::kRed] = {Panel, Panel, Red, Red};
   for (int g = 28; g < 32; ++g) cg[static_cast<std::size_t>(g)] = {Panel, Grey, LightBlue, White};
   for (int i = 0; i < 256; ++i) r.CharLUT[static_cast<std::size_t>(i)] = cg[static_cast<std::size_t>((i / 4) % 32)][static_cast<std::size_t>(i % 4)];
 
@@ -142,7 +146,9 @@ std::string buildColours(assets::ROMs& r) {
   sg[7] = {sBlack, sInk, sPurple, sWhite};
   sg[8] = {sBlack, sInk, sRed, sOrange};
   sg[9] = {sBlack, sInk, sDarkGreen, sPale};
-  sg[col::sMine] = {sBlack, sBlack, sRed, sYellow};
+  // Mines and enemy bullets: the ink rim shows on the day skies and on the
+  // night sky alike (black vanishes at night).
+  sg[col::sMine] = {sBlack, sInk, sRed, sYellow};
   sg[col::sDrop] = {sBlack, sInk, sRed, sYellow};
   sg[col::sCloud] = {sBlack, sSmoke, sPale, sWhite};
   sg[13] = fire;
@@ -150,9 +156,9 @@ std::string buildColours(assets::ROMs& r) {
   sg[15] = {sBlack, sInk, sWhite, sYellow};
   sg[col::sBossFlash4] = {sBlack, sRed, sYellow, sWhite};
   sg[col::sEra4] = {sBlack, sInk, sPurple, sCyan};
-  // Enemy bullets: a black rim for the day skies, a magenta body for the
-  // night, unlike the player's white and orange sparks.
-  sg[col::sBullet] = {sBlack, sBlack, sMagenta, sWhite};
+  // Enemy bullets: an ink rim for every sky, a magenta body, unlike the
+  // player's white and orange sparks.
+  sg[col::sBullet] = {sBlack, sInk, sMagenta, sWhite};
   sg[col::sMissile] = {sBlack, sInk, sLight, sRed};
   // Stage bosses: each its own pairing of body and trim.
   sg[col::sBoss0] = {sBlack, sInk, sDarkGreen, sOrange};
@@ -167,11 +173,13 @@ std::string buildColours(assets::ROMs& r) {
   sg[col::sEra3] = {sBlack, sInk, sSteel, sRed};
   sg[col::sRescue] = {sBlack, sInk, sRed, sWhite};
   sg[col::sBeamFlash] = {sBlack, sWhite, sWhite, sWhite};
-  sg[col::sEra0 + 53] = {sBlack, sInk, sRed, sYellow};
+  sg[col::sEra0 + 53] = {sBlack, sInk, sOrange, sRed};
   sg[col::sExpl] = fire;
   sg[col::sWreck] = fire;
   sg[col::sTransitionFlash] = {sBlack, sWhite, sPale, sWhite};
-  sg[col::sPlayer] = {sBlack, sInk, sRed, sYellow};
+  // The player: a deep red body that stands out from every sky inside
+  // its ink outline, yellow trim.
+  sg[col::sPlayer] = {sBlack, sInk, sYellow, sRed};
   for (int i = 0; i < 256; ++i) r.SprLUT[static_cast<std::size_t>(i)] = sg[static_cast<std::size_t>(i / 4)][static_cast<std::size_t>(i % 4)];
   return "";
 }

@@ -1,6 +1,9 @@
 // The character font: a bold 7 x 7 face in an 8 x 8 cell, drawn with pixel
-// value 3 ('#') and a soft shade of value 2 ('+') where strokes turn, so the
-// letters read cleanly at arcade size in every colour group.
+// value 3 ('#') and a soft shade of value 2 ('+') where strokes turn, and
+// an edge of value 1 round every stroke inside the cell. Texts drawn over a sky take the sky's colour group, whose value 1
+// is dark, so white, yellow and cyan letters keep an edge on the day skies;
+// the panel's text groups give value 1 the panel colour.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -80,15 +83,45 @@ bool glyph(char c, TilePic& out) {
   for (const Glyph& g : kGlyphs) {
     if (g.c != c) continue;
     out = {};
-    // Seven rows from the top, columns 0-6; row 7 and column 7 stay clear
-    // as the gap to the next character.
-    for (int y = 0; y < 7; ++y) {
-      for (int x = 0; x < 7; ++x) {
-        const char ch = g.rows[y][x];
-        out[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] =
-            ch == '#' ? 3 : ch == '+' ? 2 : 0;
+    // The face is drawn 6 x 6 in rows and columns 1-6 (the cell's outer
+    // ring carries the edge all round): of its seven rows and of its seven
+    // columns, the one most like its neighbour, nearest the middle, is
+    // left out.
+    auto cell = [&](int y, int x) { return g.rows[y][x] == '#' ? 3 : g.rows[y][x] == '+' ? 2 : 0; };
+    int dropRow = 3, dropCol = 3, bestRow = 999, bestCol = 999;
+    for (int k = 0; k < 6; ++k) {
+      int rowCost = 0, colCost = 0;
+      for (int j = 0; j < 7; ++j) {
+        rowCost += cell(k, j) != cell(k + 1, j);
+        colCost += cell(j, k) != cell(j, k + 1);
       }
+      rowCost = 8 * rowCost + std::abs(2 * k + 1 - 6);
+      colCost = 8 * colCost + std::abs(2 * k + 1 - 6);
+      if (rowCost < bestRow) bestRow = rowCost, dropRow = k;
+      if (colCost < bestCol) bestCol = colCost, dropCol = k;
     }
+    for (int y = 0, row = 1; y < 7; ++y) {
+      if (y == dropRow) continue;
+      for (int x = 0, col = 1; x < 7; ++x) {
+        if (x == dropCol) continue;
+        out[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = static_cast<std::uint8_t>(cell(y, x));
+        ++col;
+      }
+      ++row;
+    }
+    const TilePic core = out;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) {
+        if (core[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] != 0) continue;
+        bool touches = false;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int v = y + dy, u = x + dx;
+            if (v >= 0 && u >= 0 && v < 8 && u < 8 && core[static_cast<std::size_t>(v)][static_cast<std::size_t>(u)] != 0)
+              touches = true;
+          }
+        if (touches) out[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = 1;
+      }
     return true;
   }
   return false;

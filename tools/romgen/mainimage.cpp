@@ -73,11 +73,13 @@ void soundBytes(Image& m) {
   m.byte(rom::SndGameStart.at, 26, "game start tune");
   m.byte(rom::SndBonusLife.at, 23, "bonus life");
   // The beam that carries the plane to the next era opens with the
-  // stage-clear jingle (tune 1, also the high-score tune).
+  // stage-clear jingle (tune 1).
   m.byte(rom::SndBeam.at, 27, "beam start");
   m.byte(rom::SndBack1.at, 3, "beam return / explosion 4");
   m.byte(rom::SndBack2.at, 7, "beam return 2 / explosion 5");
-  m.byte(rom::SndHiScore.at, 27, "high-score tune");
+  // A score entering the table has a fanfare of its own: effect 1, a
+  // fast arpeggio on a C major chord climbing to the octave, fading out.
+  m.byte(rom::SndHiScore.at, 1, "high-score fanfare");
   // From era 2 on this byte is pushed every 32 frames while no missile is
   // up, and first of all when the player is hit: the rumble loops, so a
   // push while it plays only restarts its quiet swell, and the burst at
@@ -95,7 +97,9 @@ void soundBytes(Image& m) {
   m.byte(rom::SndBullet.at, 22, "plane bullet eras 0-2");
   m.byte(rom::SndDrop.at, 11, "falling object released");
   m.byte(rom::SndLaunch.at, 2, "missile launch 1");
-  m.byte(rom::SndMine.at, 7, "missile launch / mine laid");
+  // An enemy's launch has a sound of its own (a short falling sweep),
+  // not the player's shot.
+  m.byte(rom::SndMine.at, 3, "missile launch / mine laid");
   m.byte(rom::SndBurst.at, 9, "missile or mine hit");
   m.byte(rom::SndBossScore.at, 24, "boss score picture");
   m.byte(rom::SndRescue.at, 25, "rescue collected");
@@ -333,7 +337,8 @@ void difficulty(Image& m) {
   // number. Its mines home only briefly (32-54 frames, then straight),
   // come further apart and fewer at once than the missiles of eras 2-3,
   // so the shots that era 4's exploding bullets do not take still reach
-  // the planes.
+  // the planes. Eras 2 and 3, the slow ones, keep at most two missiles up
+  // at once.
   const u16 base = kDiffRecords;
   for (int e = 0; e < 5; ++e) {
     for (int l = 0; l < 16; ++l) {
@@ -346,7 +351,7 @@ void difficulty(Image& m) {
           static_cast<u8>(90 - 4 * x),                                 // bullet cooldown
           static_cast<u8>(mines ? 5 : 3 + x / 4),                      // plane records
           static_cast<u8>(200 - 5 * x),                                // path threshold
-          static_cast<u8>(std::min(3, 1 + x / (mines ? 6 : 5))),       // second-weapon records
+          static_cast<u8>(std::min(e == 2 || e == 3 ? 2 : 3, 1 + x / (mines ? 6 : 5))),  // second-weapon records
           24,                                                          // near box, second weapon
           static_cast<u8>(mines ? 24 + 2 * x : 40 + 2 * x),            // drop window / mine steering
           static_cast<u8>(mines ? 150 - 5 * x : 120 - 5 * x),          // second-weapon cooldown

@@ -1,7 +1,6 @@
-// The sound program image (rv7): the four tone periods of effect 1 (a
-// rattle), and two tunes for the music sequencer:
-// tune 0 at the start of a game, tune 1 when a stage is cleared and when a
-// score enters the table.
+// The sound program image (rv7): the four tone periods of effect 1 (the
+// high-score fanfare), and two tunes for the music sequencer:
+// tune 0 at the start of a game, tune 1 when a stage is cleared.
 // Music plays on the first sound chip's three channels (slots 1-3); the
 // second chip stays free for effects.
 #include <cmath>
@@ -83,14 +82,14 @@ constexpr u8 kDecay = 0xFF;  // volume slide -1
 
 std::string buildSound(assets::ROMs& r) {
   Image s(r.Sound, "sound image");
-  // Effect 1 (no moment of the open set plays it at present) cycles
-  // through its four periods every 16 ticks (the bytes for (v - 1) AND 3
-  // = 2, 1, 0, 3 in turn): A4, B-flat 4, E-flat 5, D5, two clashing pairs
-  // that blur into a rattle rather than a chord.
-  s.byte(0x0430, static_cast<u8>(period(A4)), "effect 1 period 2");
-  s.byte(0x042F, static_cast<u8>(period(A4 + 1)), "effect 1 period 1");
-  s.byte(0x052E, static_cast<u8>(period(E5 - 1)), "effect 1 period 0");
-  s.byte(0x0431, static_cast<u8>(period(D5)), "effect 1 period 3");
+  // Effect 1, the high-score fanfare, steps through its four periods
+  // every 4 ticks (the bytes for (v - 1) AND 3 = 2, 1, 0, 3 in turn) while
+  // its volume falls from 9: C5, E5, G5, C6, a bright arpeggio of the
+  // major chord that climbs to the octave and fades.
+  s.byte(0x0430, static_cast<u8>(period(C5)), "effect 1 period 2");
+  s.byte(0x042F, static_cast<u8>(period(E5)), "effect 1 period 1");
+  s.byte(0x052E, static_cast<u8>(period(G5)), "effect 1 period 0");
+  s.byte(0x0431, static_cast<u8>(period(C6)), "effect 1 period 3");
 
   for (int n = 1; n <= 30; ++n) {
     s.word(static_cast<u16>(kNotesHigh + 2 * (n - 1)), period(kHighBase + n), "note table high");
@@ -133,7 +132,7 @@ std::string buildSound(assets::ROMs& r) {
              {C3, Q}, {G3, Q}, {C4, Q}, {G3, Q}, {F3, Q}, {A3, Q}, {G3, Q}, {G3, Q},
              {C3, Q}, {E3, Q}, {G3, Q}, {G3, Q}, {C3, W}}),
   };
-  // Tune 1, when a stage is cleared and when a score enters the table: a
+  // Tune 1, when a stage is cleared: a
   // four-bar jingle (3.3 s) that climbs to a long high C.
   const std::vector<Seq> tune1 = {
       voice(0, 1, 12, kDecay, false,
