@@ -97,34 +97,41 @@ mode_t modeFor(const std::string& target) {
   return 0666 & ~currentUmask();
 }
 
-}  // namespace
-
-ReadResult ReadRegularFile(const std::string& path, std::size_t limit, std::string& out) {
-  ReadResult r;
+// Opens path for reading if it is a regular file: the descriptor, with
+// r.size set; else -1 with r's state and error saying why.
+int openRegular(const std::string& path, ReadResult& r) {
   const int fd = openRead(path);
   if (fd < 0) {
     const int err = errno;
     r.state = err == ENOENT || err == ENOTDIR ? ReadState::Missing
-              : err == ENXIO  ? ReadState::NotRegular  // a socket
-                              : ReadState::Failed;
-    r.error = r.state == ReadState::NotRegular ? path + ": not a regular file"
-                                               : sysError("open", path, err);
-    return r;
+              : err == ENXIO                  ? ReadState::NotRegular  // a socket
+                                              : ReadState::Failed;
+    r.error = r.state == ReadState::NotRegular ? path + ": not a regular file" : sysError("open", path, err);
+    return -1;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     r.state = ReadState::Failed;
     r.error = sysError("stat", path, errno);
     ::close(fd);
-    return r;
+    return -1;
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
     r.state = ReadState::NotRegular;
     r.error = path + ": not a regular file";
-    return r;
+    return -1;
   }
   r.size = static_cast<std::uint64_t>(st.st_size);
+  return fd;
+}
+
+}  // namespace
+
+ReadResult ReadRegularFile(const std::string& path, std::size_t limit, std::string& out) {
+  ReadResult r;
+  const int fd = openRegular(path, r);
+  if (fd < 0) return r;
   ReadBounded(path, limit, r, out, [&](char* buf, std::size_t n, std::string& error) -> long long {
     while (true) {
       const ssize_t k = ::read(fd, buf, n);
@@ -263,29 +270,8 @@ std::string AtomicWriter::Commit() {
 ReadResult FileReader::Open(const std::string& path, std::uint64_t limit) {
   Close();
   ReadResult r;
-  const int fd = openRead(path);
-  if (fd < 0) {
-    const int err = errno;
-    r.state = err == ENOENT || err == ENOTDIR ? ReadState::Missing
-              : err == ENXIO                  ? ReadState::NotRegular
-                                              : ReadState::Failed;
-    r.error = r.state == ReadState::NotRegular ? path + ": not a regular file" : sysError("open", path, err);
-    return r;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    r.state = ReadState::Failed;
-    r.error = sysError("stat", path, errno);
-    ::close(fd);
-    return r;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    r.state = ReadState::NotRegular;
-    r.error = path + ": not a regular file";
-    return r;
-  }
-  r.size = static_cast<std::uint64_t>(st.st_size);
+  const int fd = openRegular(path, r);
+  if (fd < 0) return r;
   if (r.size > limit) {
     ::close(fd);
     r.state = ReadState::TooLarge;

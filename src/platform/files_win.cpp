@@ -67,21 +67,20 @@ void removeFile(const std::string& path) {
   if (Widen(path, w)) DeleteFileW(w.c_str());
 }
 
-}  // namespace
-
-ReadResult ReadRegularFile(const std::string& path, std::size_t limit, std::string& out) {
-  ReadResult r;
+// Opens path for reading if it is a regular file: the handle, with r.size
+// set; else INVALID_HANDLE_VALUE with r's state and error saying why.
+HANDLE openRegular(const std::string& path, ReadResult& r) {
   std::wstring w;
   if (!Widen(path, w)) {
     r.state = ReadState::Failed;
     r.error = badName(path);
-    return r;
+    return INVALID_HANDLE_VALUE;
   }
   const DWORD attr = GetFileAttributesW(w.c_str());
   if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY)) {
     r.state = ReadState::NotRegular;
     r.error = path + ": not a regular file";
-    return r;
+    return INVALID_HANDLE_VALUE;
   }
   HANDLE h = CreateFileW(w.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -89,22 +88,31 @@ ReadResult ReadRegularFile(const std::string& path, std::size_t limit, std::stri
     const DWORD e = GetLastError();
     r.state = missingCode(e) ? ReadState::Missing : ReadState::Failed;
     r.error = winError("open", path, e);
-    return r;
+    return INVALID_HANDLE_VALUE;
   }
   LARGE_INTEGER size{};
   if (GetFileType(h) != FILE_TYPE_DISK) {
     CloseHandle(h);
     r.state = ReadState::NotRegular;
     r.error = path + ": not a regular file";
-    return r;
+    return INVALID_HANDLE_VALUE;
   }
   if (!GetFileSizeEx(h, &size)) {
     r.state = ReadState::Failed;
     r.error = winError("stat", path, GetLastError());
     CloseHandle(h);
-    return r;
+    return INVALID_HANDLE_VALUE;
   }
   r.size = static_cast<std::uint64_t>(size.QuadPart);
+  return h;
+}
+
+}  // namespace
+
+ReadResult ReadRegularFile(const std::string& path, std::size_t limit, std::string& out) {
+  ReadResult r;
+  HANDLE h = openRegular(path, r);
+  if (h == INVALID_HANDLE_VALUE) return r;
   ReadBounded(path, limit, r, out, [&](char* buf, std::size_t n, std::string& error) -> long long {
     DWORD got = 0;
     if (!::ReadFile(h, buf, static_cast<DWORD>(n), &got, nullptr)) {
@@ -267,40 +275,8 @@ std::string AtomicWriter::Commit() {
 ReadResult FileReader::Open(const std::string& path, std::uint64_t limit) {
   Close();
   ReadResult r;
-  std::wstring w;
-  if (!Widen(path, w)) {
-    r.state = ReadState::Failed;
-    r.error = badName(path);
-    return r;
-  }
-  const DWORD attr = GetFileAttributesW(w.c_str());
-  if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY)) {
-    r.state = ReadState::NotRegular;
-    r.error = path + ": not a regular file";
-    return r;
-  }
-  HANDLE h = CreateFileW(w.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) {
-    const DWORD e = GetLastError();
-    r.state = missingCode(e) ? ReadState::Missing : ReadState::Failed;
-    r.error = winError("open", path, e);
-    return r;
-  }
-  LARGE_INTEGER size{};
-  if (GetFileType(h) != FILE_TYPE_DISK) {
-    CloseHandle(h);
-    r.state = ReadState::NotRegular;
-    r.error = path + ": not a regular file";
-    return r;
-  }
-  if (!GetFileSizeEx(h, &size)) {
-    r.state = ReadState::Failed;
-    r.error = winError("stat", path, GetLastError());
-    CloseHandle(h);
-    return r;
-  }
-  r.size = static_cast<std::uint64_t>(size.QuadPart);
+  HANDLE h = openRegular(path, r);
+  if (h == INVALID_HANDLE_VALUE) return r;
   if (r.size > limit) {
     CloseHandle(h);
     r.state = ReadState::TooLarge;
