@@ -51,20 +51,26 @@ constexpr std::size_t bytesOf() {
     return sizeof(T);
 }
 
-class Measure {
+// Walkers that treat a field with a range or a flag as any other field
+// (all but the Checker) take ranged and flag from here.
+template <class Walker>
+struct Plain {
+  template <typename T, typename L>
+  void ranged(T& v, L, L, const char*) {
+    static_cast<Walker&>(*this)(v);
+  }
+  template <typename T>
+  void flag(T& v, const char*) {
+    static_cast<Walker&>(*this)(v);
+  }
+};
+
+class Measure : public Plain<Measure> {
  public:
   static constexpr bool kLoading = false;
   template <typename T>
   void operator()(T&) {
     n_ += bytesOf<T>();
-  }
-  template <typename T, typename L>
-  void ranged(T& v, L, L, const char*) {
-    (*this)(v);
-  }
-  template <typename T>
-  void flag(T& v, const char*) {
-    (*this)(v);
   }
   void asInt32(bool&) { n_ += 4; }
   void queue(std::vector<std::uint8_t>&, std::size_t n) { n_ += 1 + n; }
@@ -131,7 +137,7 @@ class Writer {
 
 // Reads what a Writer wrote. The buffer is trusted (one the program
 // captured, or one a Checker accepted).
-class Reader {
+class Reader : public Plain<Reader> {
  public:
   static constexpr bool kLoading = true;
   explicit Reader(const std::uint8_t* p) : p_(p) {}
@@ -152,14 +158,6 @@ class Reader {
     } else {
       v = static_cast<T>(get(sizeof(T)));
     }
-  }
-  template <typename T, typename L>
-  void ranged(T& v, L, L, const char*) {
-    (*this)(v);
-  }
-  template <typename T>
-  void flag(T& v, const char*) {
-    (*this)(v);
   }
   void asInt32(bool& b) { b = get(4) != 0; }
   // Allocates nothing while q has room for n (the units reserve it).

@@ -49,7 +49,7 @@ Shapes& shapes() {
 }
 
 // Finds where one field's bytes begin in a walk.
-class Find {
+class Find : public archive::Plain<Find> {
  public:
   static constexpr bool kLoading = false;
   explicit Find(const void* field) : field_(field) {}
@@ -57,14 +57,6 @@ class Find {
   void operator()(T& v) {
     if (static_cast<const void*>(&v) == field_) at = n_;
     n_ += archive::bytesOf<T>();
-  }
-  template <typename T, typename L>
-  void ranged(T& v, L, L, const char*) {
-    (*this)(v);
-  }
-  template <typename T>
-  void flag(T& v, const char*) {
-    (*this)(v);
   }
   void asInt32(bool&) { n_ += 4; }
   void queue(std::vector<std::uint8_t>&, std::size_t n) { n_ += 1 + n; }

@@ -36,21 +36,13 @@ struct Line {
 };
 
 // An archive that records the lines of a walk over one object.
-class Map {
+class Map : public ar::Plain<Map> {
  public:
   static constexpr bool kLoading = false;
   Map(const void* base, std::size_t size) : base_(static_cast<const unsigned char*>(base)), size_(size) {}
   template <typename T>
   void operator()(T& v) {
     add(&v, sizeof v, kindOf<T>(), alignof(T));
-  }
-  template <typename T, typename L>
-  void ranged(T& v, L, L, const char*) {
-    (*this)(v);
-  }
-  template <typename T>
-  void flag(T& v, const char*) {
-    (*this)(v);
   }
   void asInt32(bool& b) { add(&b, 1, Line::Bool, 1); }
   void queue(std::vector<std::uint8_t>& q, std::size_t n) {
