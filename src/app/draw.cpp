@@ -15,9 +15,10 @@ namespace vantor::app {
 // Where the notice line and the debug overlay go in each layout: on the
 // play area, clear of every score, label and credit text (the upright
 // screen keeps them in its top 32 and bottom 8 lines, the wide layout in
-// its side panels).
+// its side panels). Upright, the title's letters and stripe fill lines 40
+// to 63 of the attract screens, so the line starts two lines under them.
 constexpr int kNoticeX = 84, kNoticeY = 207;                // wide: under the picture's play area
-constexpr int kPortraitNoticeX = 2, kPortraitNoticeY = 34;  // upright: below the top rows
+constexpr int kPortraitNoticeX = 2, kPortraitNoticeY = 66;  // upright: below the title
 constexpr int kDebugX = 82, kDebugY = 2;                    // wide: top of the picture
 constexpr int kPortraitDebugX = 2, kPortraitDebugY = 236;   // upright: above the bottom row
 constexpr int kTurnedDebugX = 34, kTurnedDebugY = 2;        // turned: between the score columns
