@@ -789,5 +789,24 @@ TEST_F(OpenSet, PlayerOutlineIsClosedAtEveryHeading) {
   }
 }
 
+
+// No heading thickens the plane into a blob: the body (values 2 and 3)
+// holds no solid 4 x 4 square anywhere, as the straight headings hold
+// none. The turned headings once did, and read as a shapeless spot.
+TEST_F(OpenSet, PlayerPlaneHasNoSolidBlockAtAnyHeading) {
+  const auto sprites = assets::DecodeSprites(*roms_);
+  for (int i = 0; i < 32; ++i) {
+    const int code = b(static_cast<std::uint16_t>(rom::PlaneCodes.at + i));
+    const auto& s = sprites[static_cast<std::size_t>(code)];
+    auto body = [&](int y, int x) { return s[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] >= 2; };
+    for (int y = 0; y + 4 <= 16; ++y)
+      for (int x = 0; x + 4 <= 16; ++x) {
+        bool solid = true;
+        for (int j = 0; j < 4 && solid; ++j)
+          for (int k = 0; k < 4 && solid; ++k) solid = body(y + j, x + k);
+        EXPECT_FALSE(solid) << "heading " << i << " (picture " << code << ") solid at " << x << "," << y;
+      }
+  }
+}
 }  // namespace
 }  // namespace vantor::romsettest
