@@ -17,7 +17,6 @@ constexpr std::uint16_t kBossSprite = SpriteA + 2 * 10;
 constexpr std::uint16_t kBossVel[5] = {rom::Vel59D7.at, rom::Vel5E00.at, rom::Vel5E00.at,
                                        rom::Vel2E3E.at, rom::Vel08FA.at};
 
-constexpr std::uint8_t kHit = 240;
 constexpr std::uint8_t kFlying = 255;
 constexpr std::uint8_t kHidden = 255;  // sprite code of a hidden boss sprite
 }  // namespace

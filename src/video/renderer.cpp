@@ -264,7 +264,7 @@ void Renderer::DrawTurned(const game::Game& g, Image dst, bool clockwise) {
   drawTiles(g, false);
   drawSprites(g);
   drawTiles(g, true);
-  const bool backwards = clockwise == g.FlipScreen;
+  [[maybe_unused]] const bool backwards = clockwise == g.FlipScreen;
 #if VANTOR_SSSE3
   if (simd) {
     alignas(16) std::uint8_t cols[16][kRasterCols];

@@ -757,7 +757,9 @@ TEST_F(OpenSet, BossDamageShowsAndBossBodiesStandOutAgainstTheirSky) {
         }
       EXPECT_GE(changed, shown * 15 / 100 + 1) << "era " << e << ": damaged picture " << damaged << " changes " << changed << " of " << shown;
     }
-    if (e < 3) EXPECT_GT(2 * strong, lit) << "era " << e << " boss: " << strong << " of " << lit << " pixels at 3:1";
+    if (e < 3) {
+      EXPECT_GT(2 * strong, lit) << "era " << e << " boss: " << strong << " of " << lit << " pixels at 3:1";
+    }
   }
 }
 
