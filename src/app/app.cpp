@@ -21,8 +21,8 @@ std::string App::Start(const StartOptions& o) {
     tell(n);
     note(n);
   }
-  if (auto n = ReadControls(options.controls, options.pad, controls); !n.empty()) note(n);
-  newcomer.name(controls);
+  if (auto n = ReadControls(options.controls, options.pad, controls.edit()); !n.empty()) note(n);
+  newcomer.name(controls.mapping());
   applyDisplayOptions();
   host_.SetRenderer(options.renderer == "software"      ? platform::Host::Renderer::Software
                     : options.renderer == "accelerated" ? platform::Host::Renderer::Accelerated
@@ -131,7 +131,7 @@ std::string App::Run() {
 }
 
 platform::Size App::size() const {
-  if (landscape || dip->Open || ctl.Open) return kLandscape;
+  if (landscape || dip->Open || controls.open()) return kLandscape;
   return options.rotation ? kTurned : kPortrait;
 }
 
@@ -185,7 +185,7 @@ void App::toggleLayout() {
 Result App::Update() {
   ++frames;
   settings.poll();
-  input.read(host_, controls);
+  input.read(host_, controls.mapping());
   const bool wasShown = runAhead.beginTick();
   beginTick();
   switch (tickKind()) {
@@ -217,30 +217,23 @@ App::TickKind App::tickKind() {
   const padState& s = input.pad();
   if (input(Action::Reset)) dip->Reset();
 
-  if (ctl.Open) {
+  if (controls.open()) {
     if (s.quit) return TickKind::End;
     // A key the screen is waiting for is the new key and nothing else.
-    const bool waiting = ctl.Waiting > 0;
-    updateControls(s);
+    const bool waiting = controls.waiting();
+    if (controls.update(host_, s, input(Action::Controls)) == ControlsUnit::Outcome::Changed) saveControls();
     if (!waiting && input(Action::FullScreen)) host_.SetFullscreen(!host_.IsFullscreen());
     return TickKind::Screen;
   }
   if (input(Action::Controls)) {
-    openControls();
+    controls.openScreen(s);
     return TickKind::Screen;
   }
 
   if (dip->Open) {
     if (s.quit) return TickKind::End;
-    if (ctlHeldPad) {
-      // Back from the controls screen: its A or B must not act here too.
-      ctlHeldPad = s.a || s.b;
-      padState quiet = s;
-      quiet.a = quiet.b = false;
-      updateDips(quiet);
-    } else {
-      updateDips(s);
-    }
+    // Back from the controls screen: its A or B must not act here too.
+    updateDips(controls.afterClose(s));
     if (input(Action::FullScreen)) host_.SetFullscreen(!host_.IsFullscreen());
     return TickKind::Screen;
   }
@@ -262,6 +255,12 @@ void App::viewActions() {
 Result App::idleFrame() {
   g->In0 = g->In1 = g->In2 = 0xFF;
   return endTick(false);
+}
+
+void App::saveControls() {
+  WriteControls(controls.mapping(), options.controls, options.pad);
+  newcomer.name(controls.mapping());
+  saveOptions();
 }
 
 void App::togglePlus() {

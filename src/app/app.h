@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/controls.h"
-#include "app/controlscreen.h"
+#include "app/input/controlsunit.h"
 #include "app/present/newcomer.h"
 #include "app/present/runahead.h"
 #include "app/hiscores.h"
@@ -25,6 +25,7 @@
 #include "app/replayfile.h"
 #include "app/rewind.h"
 #include "app/settings/folder.h"
+#include "app/settings/kepthiscores.h"
 #include "app/time/timecontrol.h"
 #include "app/snapshot.h"
 #include "assets/sha256.h"
@@ -160,13 +161,10 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   std::string_view debugLine(std::array<char, 64>& text) const;
 
   // ---- Fields (all touched on the loop thread only) ----
-  Controls controls;  // the mapping in use
+  ControlsUnit controls;  // the mapping in use and the CONTROLS screen (input/controlsunit.h)
   Newcomer newcomer;  // the coin and start hint until the first credit
   InputMap input;  // this tick's actions and arcade ports (input/inputmap.h)
-  ControlsScreen ctl;
   RunAhead runAhead;  // the picture N frames ahead (present/runahead.h)
-  std::array<bool, platform::kPadButtons> ctlButtons{};  // pad buttons held last tick
-  bool ctlHeldPad = false;  // A or B still held from the controls screen
   std::unique_ptr<game::Game> g;
   std::unique_ptr<video::Renderer> r;
   // The frame when the host's image has another size than the layout's.
@@ -201,6 +199,7 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
 
   // ---- What this program adds to the arcade (pause.cpp, states.cpp,
   // replay.cpp, keep.cpp) ----
+  KeptHiScores hiScores;  // the high scores kept across runs (settings/kepthiscores.h)
   TimeControl time;  // pause, focus hold, rewind (time/timecontrol.h)
   bool replaying = false;   // the inputs come from a recording
   bool replayEnded = false;
@@ -211,7 +210,6 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   std::unique_ptr<Rewind> history;
   std::unique_ptr<Recorder> recorder;
   std::unique_ptr<ReplayReader> replay;
-  HiScores hiKept;  // the table as last restored or saved
   // The end line of a headless replay: frames played, scores, high score.
   std::string replayLine() const;
   // Starts (path non-empty) or stops a recording. Empty on success.
@@ -228,8 +226,6 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   std::unique_ptr<dipui::Screen> newDIPScreen();
   void openDips(bool selectFirst);
   bool justPressed(platform::Key k) const;
-  void openControls();
-  void updateControls(const padState& s);
   // Writes the mapping into options.json.
   void saveControls();
   void dipOpenInput(const padState& s);
@@ -286,7 +282,6 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   void watchHiScores();
   std::string hiScoresFile() const;
   std::string stateFile() const;
-  bool hiWritable_ = true;  // false while a damaged file could not be moved aside
   bool replayEnds_ = false;
   std::string recordingFailure_;
   std::string replayPath_;

@@ -34,8 +34,8 @@ void App::beginTick() {
   }
   plan_ = time.plan(input.actions(), {.focused = host_.HasFocus(),
                                       .pauseOnFocusLoss = options.pauseOnFocusLoss,
-                                      .keysTaken = dip->Open || ctl.Open || replaying,
-                                      .binding = ctl.Open});
+                                      .keysTaken = dip->Open || controls.open() || replaying,
+                                      .binding = controls.open()});
   if (plan_.record) toggleRecording();
   if (plan_.saveState) saveQuick();
   if (plan_.loadState) loadQuick();
