@@ -56,7 +56,7 @@ std::string App::Start(const StartOptions& o) {
   g->In0 = g->In1 = g->In2 = 0xFF;
   g->Dsw0 = 0xFF;
   g->Dsw1 = 0x4B;
-  dipsReplace = settings.loaded(loadDips(settings.file("dips.json"), g->Dsw0, g->Dsw1));
+  settings.loaded(SettingsFile::Dips, loadDips(settings.file("dips.json"), g->Dsw0, g->Dsw1));
   if (o.dsw0) g->Dsw0 = *o.dsw0;
   if (o.dsw1) g->Dsw1 = *o.dsw1;
   if (replaying) {
@@ -74,7 +74,7 @@ std::string App::Start(const StartOptions& o) {
   hud.assign(video::kPicBytes, 0);
   platform::SettingsLoad plusFile;
   const bool plusSetting = loadPlus(settings.file("plus.txt"), &plusFile);
-  plusReplace = settings.loaded(plusFile);
+  settings.loaded(SettingsFile::Plus, plusFile);
   landscape = !classic;
   plus = !classic && plusSetting;
   for (auto& p : ph) p.assign(video::kPicBytes, 0);
@@ -86,7 +86,7 @@ std::string App::Start(const StartOptions& o) {
   tr->Rebind(g.get());
   bindEvents();
   tr->Icons = stats::EnemyIcons(*g, *r);
-  if (const std::string p = settings.file("stats.json"); !p.empty()) statsReplace = settings.loaded(tr->Load(p));
+  if (const std::string p = settings.file("stats.json"); !p.empty()) settings.loaded(SettingsFile::Stats, tr->Load(p));
 
   // 15-16. Sound: the synthesizer and the audio player pulling from it.
   sndIRQ = g->SoundIRQ;

@@ -193,9 +193,6 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
 
   // ---- Saving ----
   SettingsFolder settings;  // the configuration folder and its writer (settings/folder.h)
-  bool statsSaving = false;  // a statistics save is with the writer
-  // False for a file found damaged that could not be kept aside.
-  bool dipsReplace = true, plusReplace = true, statsReplace = true;
 
   // ---- What this program adds to the arcade (pause.cpp, states.cpp,
   // replay.cpp, keep.cpp) ----
