@@ -106,8 +106,7 @@ std::string App::Start(const StartOptions& o) {
   }
 
   // The shell's additions: the rewind history and a recording's start.
-  scratch = std::make_unique<Snapshot>();
-  history = std::make_unique<Rewind>();
+  states.make();
   if (replaying && replay->HasStart()) Restore(replay->Start(), *g, synth.get(), sndIRQ, *tr);
 
   // 17. The window.

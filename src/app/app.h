@@ -26,6 +26,7 @@
 #include "app/rewind.h"
 #include "app/settings/folder.h"
 #include "app/settings/kepthiscores.h"
+#include "app/time/statestore.h"
 #include "app/time/timecontrol.h"
 #include "app/snapshot.h"
 #include "assets/sha256.h"
@@ -202,9 +203,7 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   bool replayEnded = false;
   std::size_t replayAt = 0;  // ticks of the recording played
   assets::Digest romDigest{};
-  std::unique_ptr<Snapshot> quick;    // the quick state, when one was saved or loaded
-  std::unique_ptr<Snapshot> scratch;  // the state captured at each tick's start
-  std::unique_ptr<Rewind> history;
+  StateStore states;  // the quick state and the rewind history (time/statestore.h)
   std::unique_ptr<Recorder> recorder;
   std::unique_ptr<ReplayReader> replay;
   // The end line of a headless replay: frames played, scores, high score.
@@ -265,6 +264,8 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   // read into the ports, endTick runs the frame unless the tick holds.
   void beginTick();
   platform::Result endTick(bool inGame);
+  // The parts a state holds, as this App runs them.
+  Running running() { return {*g, synth.get(), sndIRQ, *tr}; }
   void saveQuick();
   void loadQuick();
   void rewindStep();

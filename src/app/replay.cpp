@@ -44,8 +44,7 @@ std::string App::beginRecordingAs(const std::string& path, bool fromPowerOn, Rec
   if (!fromPowerOn) {
     // The recording starts from this tick's state with an empty rewind
     // history, as its replay will.
-    Capture(*g, synth.get(), sndIRQ, *tr, *scratch);
-    start = scratch.get();
+    start = &states.capture(running());
   }
   if (auto e = recorder->Begin(path, how, romDigest, g->Dsw0, g->Dsw1, start, "vantor " + std::string(kVersion));
       !e.empty()) {
@@ -53,7 +52,7 @@ std::string App::beginRecordingAs(const std::string& path, bool fromPowerOn, Rec
     recorder.reset();
     return "recording " + path + ": " + e;
   }
-  if (!fromPowerOn) history->Clear();
+  if (!fromPowerOn) states.clearHistory();
   return {};
 }
 
@@ -135,8 +134,7 @@ void App::applyActions(const ReplayTick& t) {
       i += 4 + n;
     } else if (kind == rec::Load && a.size() - i >= 4) {
       const std::size_t n = std::min(u16(i) | u16(i + 2) << 16, a.size() - i - 4);
-      if (DecodeStateFile(a.subspan(i + 4, n), romDigest, *scratch).empty())
-        Restore(*scratch, *g, synth.get(), sndIRQ, *tr);
+      states.loadFile(running(), a.subspan(i + 4, n), romDigest);
       i += 4 + n;
     } else if (kind == rec::Rewound) {
       rewindStep();

@@ -96,7 +96,7 @@ TEST_F(ControlsUi, TheAwaitedKeyOnlyBinds) {
   }
   EXPECT_FALSE(rig.host.IsFullscreen());
   EXPECT_FALSE(rig.a->time.paused());
-  EXPECT_EQ(rig.a->quick, nullptr) << "no state was saved";
+  EXPECT_EQ(rig.a->states.quick(), nullptr) << "no state was saved";
 }
 
 TEST_F(ControlsUi, WaitRunsOutAndTheMachineRunsWithInputsReleased) {
