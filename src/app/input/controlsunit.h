@@ -12,7 +12,7 @@
 #include <array>
 
 #include "app/controls.h"
-#include "app/controlscreen.h"
+#include "app/input/controlscreen.h"
 #include "app/input/padlogic.h"
 #include "dipui/draw.h"
 #include "platform/platform.h"
