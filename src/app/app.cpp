@@ -41,13 +41,10 @@ std::string App::Start(const StartOptions& o) {
     return "loading " + romPath + ": " + e;
   }
   romDigest = assets::RomSetDigest(*roms);
-  callerReports_ = o.endWithReplay;
+  playback.callerReports(o.endWithReplay);
   if (!o.replay.empty()) {
     if (!o.record.empty()) return "--record and --replay cannot be used together";
-    if (auto e = loadReplay(o.replay, romDigest, replay); !e.empty()) return e;
-    replayPath_ = o.replay;
-    replaying = true;
-    replayEnds_ = o.endWithReplay;
+    if (auto e = playback.openReplay(o.replay, romDigest, o.endWithReplay); !e.empty()) return e;
   }
 
   // 4-6. The machine, with the saved DIP switches, booted.
@@ -59,9 +56,9 @@ std::string App::Start(const StartOptions& o) {
   settings.loaded(SettingsFile::Dips, loadDips(settings.file("dips.json"), g->Dsw0, g->Dsw1));
   if (o.dsw0) g->Dsw0 = *o.dsw0;
   if (o.dsw1) g->Dsw1 = *o.dsw1;
-  if (replaying) {
-    g->Dsw0 = replay->Dsw0();
-    g->Dsw1 = replay->Dsw1();
+  if (playback.replaying()) {
+    g->Dsw0 = playback.replay().Dsw0();
+    g->Dsw1 = playback.replay().Dsw1();
   }
   g->Boot();
   if (!o.record.empty())
@@ -107,7 +104,8 @@ std::string App::Start(const StartOptions& o) {
 
   // The shell's additions: the rewind history and a recording's start.
   states.make();
-  if (replaying && replay->HasStart()) Restore(replay->Start(), *g, synth.get(), sndIRQ, *tr);
+  if (playback.replaying() && playback.replay().HasStart())
+    Restore(playback.replay().Start(), *g, synth.get(), sndIRQ, *tr);
 
   // 17. The window.
   host_.SetWindowTitle("Vantor");
@@ -212,7 +210,7 @@ void App::runAheadFrames(bool ran, bool wasShown) {
 }
 
 App::TickKind App::tickKind() {
-  if (replaying) return TickKind::Replay;
+  if (playback.replaying()) return TickKind::Replay;
   const padState& s = input.pad();
   if (input(Action::Reset)) dip->Reset();
 

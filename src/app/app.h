@@ -26,6 +26,7 @@
 #include "app/rewind.h"
 #include "app/settings/folder.h"
 #include "app/settings/kepthiscores.h"
+#include "app/time/playback.h"
 #include "app/time/statestore.h"
 #include "app/time/timecontrol.h"
 #include "app/snapshot.h"
@@ -137,7 +138,7 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   // Start succeeded as far as the statistics (a normal end saves them).
   bool started() const { return tr != nullptr; }
   // The inputs come from a recording.
-  bool playingReplay() const { return replaying; }
+  bool playingReplay() const { return playback.replaying(); }
   // Waits for every write handed over so far (after a fatal stop).
   void drainSaves() { settings.drain(); }
 
@@ -199,13 +200,9 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   // replay.cpp, keep.cpp) ----
   KeptHiScores hiScores;  // the high scores kept across runs (settings/kepthiscores.h)
   TimeControl time;  // pause, focus hold, rewind (time/timecontrol.h)
-  bool replaying = false;   // the inputs come from a recording
-  bool replayEnded = false;
-  std::size_t replayAt = 0;  // ticks of the recording played
   assets::Digest romDigest{};
   StateStore states;  // the quick state and the rewind history (time/statestore.h)
-  std::unique_ptr<Recorder> recorder;
-  std::unique_ptr<ReplayReader> replay;
+  Playback playback;  // the recording written and the one played (time/playback.h)
   // The end line of a headless replay: frames played, scores, high score.
   std::string replayLine() const;
   // Starts (path non-empty) or stops a recording. Empty on success.
@@ -213,7 +210,7 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   void endRecording();
   // Why the recording (or the replay played) did not end whole; empty when
   // it did. The headless runner ends with it.
-  const std::string& RecordingFailure() const { return recordingFailure_; }
+  const std::string& RecordingFailure() const { return playback.failure(); }
 
   Options options;           // "options.json"
   std::string romPath;
@@ -271,8 +268,6 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   void rewindStep();
   void toggleRecording();
   platform::Result replayTick();
-  static std::string loadReplay(const std::string& path, const assets::Digest& romSet,
-                                std::unique_ptr<ReplayReader>& out);
   void applyActions(const ReplayTick& t);
   // Right after every Boot: the kept high scores go into the machine.
   void booted(bool reset);
@@ -280,11 +275,6 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   void watchHiScores();
   std::string hiScoresFile() const;
   std::string stateFile() const;
-  bool replayEnds_ = false;
-  std::string recordingFailure_;
-  std::string replayPath_;
-  bool recordTaken_ = false;
-  bool callerReports_ = false;  // the last exclusive recording name was taken
   std::string beginRecordingAs(const std::string& path, bool fromPowerOn, Recorder::Create how);
   // Goes back through the rewind history to the entry of a recording's tick.
   void rewindTo(std::uint32_t tick);

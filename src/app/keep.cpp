@@ -13,23 +13,23 @@ void App::pokeRAM(std::uint16_t addr, std::span<const std::uint8_t> bytes) {
   // Only work RAM, and only what fits in it: the bytes may come from a file.
   if (addr < rec::kWorkRAM || bytes.empty() || bytes.size() > std::size_t{rec::kWorkRAMEnd} - addr) return;
   std::copy(bytes.begin(), bytes.end(), g->ram.begin() + (addr - rec::kWorkRAM));
-  if (recorder && recorder->IsOpen()) {
+  if (playback.recording()) {
     std::vector<std::uint8_t> d = {static_cast<std::uint8_t>(addr), static_cast<std::uint8_t>(addr >> 8),
                                    static_cast<std::uint8_t>(bytes.size()),
                                    static_cast<std::uint8_t>(bytes.size() >> 8)};
     d.insert(d.end(), bytes.begin(), bytes.end());
-    recorder->Action(rec::Write, d);
+    playback.recorder().Action(rec::Write, d);
   }
 }
 
 void App::booted(bool reset) {
-  if (reset && recorder && recorder->IsOpen()) {
+  if (reset && playback.recording()) {
     const std::uint8_t d[2] = {g->Dsw0, g->Dsw1};
-    recorder->Action(rec::Reset, d);
+    playback.recorder().Action(rec::Reset, d);
   }
   hiScores.booted(*g);
   // A replay brings what was put into its machine itself.
-  if (replaying || !options.keepHighScores) return;
+  if (playback.replaying() || !options.keepHighScores) return;
   const std::string p = hiScoresFile();
   if (p.empty()) return;
   std::string notice;
@@ -42,7 +42,7 @@ void App::booted(bool reset) {
 }
 
 void App::watchHiScores() {
-  if (replaying || !options.keepHighScores || settings.folder().empty()) return;
+  if (playback.replaying() || !options.keepHighScores || settings.folder().empty()) return;
   const std::optional<HiScores> h = hiScores.changed(*g);
   if (!h) return;
   settings.post("HIGH SCORES", [dir = joinPath(settings.folder(), "hiscores"), p = hiScoresFile(),

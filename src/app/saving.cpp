@@ -38,7 +38,7 @@ void App::saveStats() {
   const std::string p = settings.file("stats.json");
   // A replay is not play: what it shows is not counted into the file.
   if (p.empty() || !settings.noSave().empty() || !settings.mayReplace(SettingsFile::Stats) ||
-      settings.saving(SettingsFile::Stats) || replaying)
+      settings.saving(SettingsFile::Stats) || playback.replaying())
     return;
   auto req = std::make_shared<stats::SaveRequest>(tr->BeginSave());
   auto written = std::make_shared<stats::Saved>();

@@ -27,14 +27,14 @@ std::string upper(std::string s) {
 void App::beginTick() {
   // The rewind history gets the state every frame leaves behind.
   if (time.lastRan()) {
-    const std::uint32_t tick = recorder && recorder->IsOpen() ? recorder->Ticks()
-                               : replaying                   ? static_cast<std::uint32_t>(replayAt)
-                                                             : 0;
+    const std::uint32_t tick = playback.recording() ? playback.recorder().Ticks()
+                               : playback.replaying() ? static_cast<std::uint32_t>(playback.played())
+                                                      : 0;
     states.push(running(), tick);
   }
   plan_ = time.plan(input.actions(), {.focused = host_.HasFocus(),
                                       .pauseOnFocusLoss = options.pauseOnFocusLoss,
-                                      .keysTaken = dip->Open || controls.open() || replaying,
+                                      .keysTaken = dip->Open || controls.open() || playback.replaying(),
                                       .binding = controls.open()});
   if (plan_.record) toggleRecording();
   if (plan_.saveState) saveQuick();
@@ -63,8 +63,8 @@ Result App::endTick(bool inGame) {
       time.ran();
     }
   }
-  if (recorder && recorder->IsOpen())
-    if (auto e = recorder->Tick(g->In0, g->In1, g->In2, g->Dsw0, g->Dsw1, !plan_.hold); !e.empty())
+  if (playback.recording())
+    if (auto e = playback.recorder().Tick(g->In0, g->In1, g->In2, g->Dsw0, g->Dsw1, !plan_.hold); !e.empty())
       recordingFailed(e);
   return res;
 }
@@ -128,12 +128,12 @@ void App::loadQuick() {
     states.holdQuick(std::move(s));
   }
   states.loadQuick(running());
-  if (recorder && recorder->IsOpen()) {
+  if (playback.recording()) {
     const auto bytes = EncodeStateFile(*states.quick(), romDigest);
     std::vector<std::uint8_t> data;
     for (int i = 0; i < 4; ++i) data.push_back(static_cast<std::uint8_t>(bytes.size() >> (8 * i)));
     data.insert(data.end(), bytes.begin(), bytes.end());
-    recorder->Action(rec::Load, data);
+    playback.recorder().Action(rec::Load, data);
   }
   say("STATE LOADED");
 }
@@ -143,14 +143,14 @@ void App::rewindStep() {
   states.back(running());
   // Recorded as the tick it landed on (the oldest kept one when there was
   // nothing further back), so that its replay goes to the same tick.
-  if (recorder && recorder->IsOpen()) {
+  if (playback.recording()) {
     if (states.kept() == 0) {
-      recorder->Action(rec::Rewound);
+      playback.recorder().Action(rec::Rewound);
     } else {
       const std::uint32_t t = states.newestTick();
       const std::uint8_t d[4] = {static_cast<std::uint8_t>(t), static_cast<std::uint8_t>(t >> 8),
                                  static_cast<std::uint8_t>(t >> 16), static_cast<std::uint8_t>(t >> 24)};
-      recorder->Action(rec::RewoundTo, d);
+      playback.recorder().Action(rec::RewoundTo, d);
     }
   }
 }
