@@ -196,8 +196,8 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   // ---- Saving ----
   SettingsFolder settings;  // the configuration folder and its writer (settings/folder.h)
 
-  // ---- What this program adds to the arcade (pause.cpp, states.cpp,
-  // replay.cpp, keep.cpp) ----
+  // ---- What this program adds to the arcade: the units, and the App's
+  // side of them (states.cpp, replay.cpp, keep.cpp) ----
   KeptHiScores hiScores;  // the high scores kept across runs (settings/kepthiscores.h)
   TimeControl time;  // pause, focus hold, rewind (time/timecontrol.h)
   assets::Digest romDigest{};
