@@ -139,6 +139,10 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   bool started() const { return tr != nullptr; }
   // The inputs come from a recording.
   bool playingReplay() const { return playback.replaying(); }
+  // Ticks of the recording played so far.
+  std::size_t replayedTicks() const { return playback.played(); }
+  // The ROM set's SHA-256 (names state, high-score and replay files).
+  const assets::Digest& romSetDigest() const { return romDigest; }
   // Waits for every write handed over so far (after a fatal stop).
   void drainSaves() { settings.drain(); }
 
