@@ -48,8 +48,8 @@ void BM_StateSaveLoad(benchmark::State& st) {
   app::Snapshot s, back;
   for (auto _ : st) {
     app::Capture(*r.a->g, r.a->synth.get(), r.a->sndIRQ, *r.a->tr, s);
-    const auto file = app::EncodeStateFile(s, r.a->romDigest);
-    if (!app::DecodeStateFile(file, r.a->romDigest, back).empty()) st.SkipWithError("refused");
+    const auto file = app::EncodeStateFile(s, r.a->romSetDigest());
+    if (!app::DecodeStateFile(file, r.a->romSetDigest(), back).empty()) st.SkipWithError("refused");
     app::Restore(back, *r.a->g, r.a->synth.get(), r.a->sndIRQ, *r.a->tr);
     benchmark::DoNotOptimize(r.a->g->ram.data());
   }
@@ -97,7 +97,7 @@ void BM_ReplayHour(benchmark::State& st) {
   for (auto _ : st) {
     Running r;
     app::Recorder rec;
-    if (!rec.Begin(path, app::Recorder::Create::Replace, r.a->romDigest, r.a->g->Dsw0, r.a->g->Dsw1, nullptr,
+    if (!rec.Begin(path, app::Recorder::Create::Replace, r.a->romSetDigest(), r.a->g->Dsw0, r.a->g->Dsw1, nullptr,
                    "bench")
              .empty())
       std::abort();

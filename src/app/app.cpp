@@ -21,8 +21,8 @@ std::string App::Start(const StartOptions& o) {
     tell(n);
     note(n);
   }
-  if (auto n = ReadControls(options.controls, options.pad, controls); !n.empty()) note(n);
-  newcomer.name(controls);
+  if (auto n = ReadControls(options.controls, options.pad, controls.edit()); !n.empty()) note(n);
+  newcomer.name(controls.mapping());
   applyDisplayOptions();
   host_.SetRenderer(options.renderer == "software"      ? platform::Host::Renderer::Software
                     : options.renderer == "accelerated" ? platform::Host::Renderer::Accelerated
@@ -41,13 +41,10 @@ std::string App::Start(const StartOptions& o) {
     return "loading " + romPath + ": " + e;
   }
   romDigest = assets::RomSetDigest(*roms);
-  callerReports_ = o.endWithReplay;
+  playback.callerReports(o.endWithReplay);
   if (!o.replay.empty()) {
     if (!o.record.empty()) return "--record and --replay cannot be used together";
-    if (auto e = loadReplay(o.replay, romDigest, replay); !e.empty()) return e;
-    replayPath_ = o.replay;
-    replaying = true;
-    replayEnds_ = o.endWithReplay;
+    if (auto e = playback.openReplay(o.replay, romDigest, o.endWithReplay); !e.empty()) return e;
   }
 
   // 4-6. The machine, with the saved DIP switches, booted.
@@ -56,12 +53,12 @@ std::string App::Start(const StartOptions& o) {
   g->In0 = g->In1 = g->In2 = 0xFF;
   g->Dsw0 = 0xFF;
   g->Dsw1 = 0x4B;
-  dipsReplace = settings.loaded(loadDips(settings.file("dips.json"), g->Dsw0, g->Dsw1));
+  settings.loaded(SettingsFile::Dips, loadDips(settings.file("dips.json"), g->Dsw0, g->Dsw1));
   if (o.dsw0) g->Dsw0 = *o.dsw0;
   if (o.dsw1) g->Dsw1 = *o.dsw1;
-  if (replaying) {
-    g->Dsw0 = replay->Dsw0();
-    g->Dsw1 = replay->Dsw1();
+  if (playback.replaying()) {
+    g->Dsw0 = playback.replay().Dsw0();
+    g->Dsw1 = playback.replay().Dsw1();
   }
   g->Boot();
   if (!o.record.empty())
@@ -74,7 +71,7 @@ std::string App::Start(const StartOptions& o) {
   hud.assign(video::kPicBytes, 0);
   platform::SettingsLoad plusFile;
   const bool plusSetting = loadPlus(settings.file("plus.txt"), &plusFile);
-  plusReplace = settings.loaded(plusFile);
+  settings.loaded(SettingsFile::Plus, plusFile);
   landscape = !classic;
   plus = !classic && plusSetting;
   for (auto& p : ph) p.assign(video::kPicBytes, 0);
@@ -86,7 +83,7 @@ std::string App::Start(const StartOptions& o) {
   tr->Rebind(g.get());
   bindEvents();
   tr->Icons = stats::EnemyIcons(*g, *r);
-  if (const std::string p = settings.file("stats.json"); !p.empty()) statsReplace = settings.loaded(tr->Load(p));
+  if (const std::string p = settings.file("stats.json"); !p.empty()) settings.loaded(SettingsFile::Stats, tr->Load(p));
 
   // 15-16. Sound: the synthesizer and the audio player pulling from it.
   sndIRQ = g->SoundIRQ;
@@ -106,9 +103,9 @@ std::string App::Start(const StartOptions& o) {
   }
 
   // The shell's additions: the rewind history and a recording's start.
-  scratch = std::make_unique<Snapshot>();
-  history = std::make_unique<Rewind>();
-  if (replaying && replay->HasStart()) Restore(replay->Start(), *g, synth.get(), sndIRQ, *tr);
+  states.make();
+  if (playback.replaying() && playback.replay().HasStart())
+    Restore(playback.replay().Start(), *g, synth.get(), sndIRQ, *tr);
 
   // 17. The window.
   host_.SetWindowTitle("Vantor");
@@ -131,7 +128,7 @@ std::string App::Run() {
 }
 
 platform::Size App::size() const {
-  if (landscape || dip->Open || ctl.Open) return kLandscape;
+  if (landscape || dip->Open || controls.open()) return kLandscape;
   return options.rotation ? kTurned : kPortrait;
 }
 
@@ -185,7 +182,7 @@ void App::toggleLayout() {
 Result App::Update() {
   ++frames;
   settings.poll();
-  input.read(host_, controls);
+  input.read(host_, controls.mapping());
   const bool wasShown = runAhead.beginTick();
   beginTick();
   switch (tickKind()) {
@@ -213,34 +210,27 @@ void App::runAheadFrames(bool ran, bool wasShown) {
 }
 
 App::TickKind App::tickKind() {
-  if (replaying) return TickKind::Replay;
+  if (playback.replaying()) return TickKind::Replay;
   const padState& s = input.pad();
   if (input(Action::Reset)) dip->Reset();
 
-  if (ctl.Open) {
+  if (controls.open()) {
     if (s.quit) return TickKind::End;
     // A key the screen is waiting for is the new key and nothing else.
-    const bool waiting = ctl.Waiting > 0;
-    updateControls(s);
+    const bool waiting = controls.waiting();
+    if (controls.update(host_, s, input(Action::Controls)) == ControlsUnit::Outcome::Changed) saveControls();
     if (!waiting && input(Action::FullScreen)) host_.SetFullscreen(!host_.IsFullscreen());
     return TickKind::Screen;
   }
   if (input(Action::Controls)) {
-    openControls();
+    controls.openScreen(s);
     return TickKind::Screen;
   }
 
   if (dip->Open) {
     if (s.quit) return TickKind::End;
-    if (ctlHeldPad) {
-      // Back from the controls screen: its A or B must not act here too.
-      ctlHeldPad = s.a || s.b;
-      padState quiet = s;
-      quiet.a = quiet.b = false;
-      updateDips(quiet);
-    } else {
-      updateDips(s);
-    }
+    // Back from the controls screen: its A or B must not act here too.
+    updateDips(controls.afterClose(s));
     if (input(Action::FullScreen)) host_.SetFullscreen(!host_.IsFullscreen());
     return TickKind::Screen;
   }
@@ -262,6 +252,12 @@ void App::viewActions() {
 Result App::idleFrame() {
   g->In0 = g->In1 = g->In2 = 0xFF;
   return endTick(false);
+}
+
+void App::saveControls() {
+  WriteControls(controls.mapping(), options.controls, options.pad);
+  newcomer.name(controls.mapping());
+  saveOptions();
 }
 
 void App::togglePlus() {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/controls.h"
-#include "app/controlscreen.h"
+#include "app/input/controlsunit.h"
 #include "app/present/newcomer.h"
 #include "app/present/runahead.h"
 #include "app/hiscores.h"
@@ -25,6 +25,9 @@
 #include "app/replayfile.h"
 #include "app/rewind.h"
 #include "app/settings/folder.h"
+#include "app/settings/kepthiscores.h"
+#include "app/time/playback.h"
+#include "app/time/statestore.h"
 #include "app/time/timecontrol.h"
 #include "app/snapshot.h"
 #include "assets/sha256.h"
@@ -135,7 +138,11 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   // Start succeeded as far as the statistics (a normal end saves them).
   bool started() const { return tr != nullptr; }
   // The inputs come from a recording.
-  bool playingReplay() const { return replaying; }
+  bool playingReplay() const { return playback.replaying(); }
+  // Ticks of the recording played so far.
+  std::size_t replayedTicks() const { return playback.played(); }
+  // The ROM set's SHA-256 (names state, high-score and replay files).
+  const assets::Digest& romSetDigest() const { return romDigest; }
   // Waits for every write handed over so far (after a fatal stop).
   void drainSaves() { settings.drain(); }
 
@@ -160,13 +167,10 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   std::string_view debugLine(std::array<char, 64>& text) const;
 
   // ---- Fields (all touched on the loop thread only) ----
-  Controls controls;  // the mapping in use
+  ControlsUnit controls;  // the mapping in use and the CONTROLS screen (input/controlsunit.h)
   Newcomer newcomer;  // the coin and start hint until the first credit
   InputMap input;  // this tick's actions and arcade ports (input/inputmap.h)
-  ControlsScreen ctl;
   RunAhead runAhead;  // the picture N frames ahead (present/runahead.h)
-  std::array<bool, platform::kPadButtons> ctlButtons{};  // pad buttons held last tick
-  bool ctlHeldPad = false;  // A or B still held from the controls screen
   std::unique_ptr<game::Game> g;
   std::unique_ptr<video::Renderer> r;
   // The frame when the host's image has another size than the layout's.
@@ -195,23 +199,14 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
 
   // ---- Saving ----
   SettingsFolder settings;  // the configuration folder and its writer (settings/folder.h)
-  bool statsSaving = false;  // a statistics save is with the writer
-  // False for a file found damaged that could not be kept aside.
-  bool dipsReplace = true, plusReplace = true, statsReplace = true;
 
-  // ---- What this program adds to the arcade (pause.cpp, states.cpp,
-  // replay.cpp, keep.cpp) ----
+  // ---- What this program adds to the arcade: the units, and the App's
+  // side of them (states.cpp, replay.cpp, keep.cpp) ----
+  KeptHiScores hiScores;  // the high scores kept across runs (settings/kepthiscores.h)
   TimeControl time;  // pause, focus hold, rewind (time/timecontrol.h)
-  bool replaying = false;   // the inputs come from a recording
-  bool replayEnded = false;
-  std::size_t replayAt = 0;  // ticks of the recording played
   assets::Digest romDigest{};
-  std::unique_ptr<Snapshot> quick;    // the quick state, when one was saved or loaded
-  std::unique_ptr<Snapshot> scratch;  // the state captured at each tick's start
-  std::unique_ptr<Rewind> history;
-  std::unique_ptr<Recorder> recorder;
-  std::unique_ptr<ReplayReader> replay;
-  HiScores hiKept;  // the table as last restored or saved
+  StateStore states;  // the quick state and the rewind history (time/statestore.h)
+  Playback playback;  // the recording written and the one played (time/playback.h)
   // The end line of a headless replay: frames played, scores, high score.
   std::string replayLine() const;
   // Starts (path non-empty) or stops a recording. Empty on success.
@@ -219,7 +214,7 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   void endRecording();
   // Why the recording (or the replay played) did not end whole; empty when
   // it did. The headless runner ends with it.
-  const std::string& RecordingFailure() const { return recordingFailure_; }
+  const std::string& RecordingFailure() const { return playback.failure(); }
 
   Options options;           // "options.json"
   std::string romPath;
@@ -228,8 +223,6 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   std::unique_ptr<dipui::Screen> newDIPScreen();
   void openDips(bool selectFirst);
   bool justPressed(platform::Key k) const;
-  void openControls();
-  void updateControls(const padState& s);
   // Writes the mapping into options.json.
   void saveControls();
   void dipOpenInput(const padState& s);
@@ -272,13 +265,13 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   // read into the ports, endTick runs the frame unless the tick holds.
   void beginTick();
   platform::Result endTick(bool inGame);
+  // The parts a state holds, as this App runs them.
+  Running running() { return {*g, synth.get(), sndIRQ, *tr}; }
   void saveQuick();
   void loadQuick();
   void rewindStep();
   void toggleRecording();
   platform::Result replayTick();
-  static std::string loadReplay(const std::string& path, const assets::Digest& romSet,
-                                std::unique_ptr<ReplayReader>& out);
   void applyActions(const ReplayTick& t);
   // Right after every Boot: the kept high scores go into the machine.
   void booted(bool reset);
@@ -286,12 +279,6 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   void watchHiScores();
   std::string hiScoresFile() const;
   std::string stateFile() const;
-  bool hiWritable_ = true;  // false while a damaged file could not be moved aside
-  bool replayEnds_ = false;
-  std::string recordingFailure_;
-  std::string replayPath_;
-  bool recordTaken_ = false;
-  bool callerReports_ = false;  // the last exclusive recording name was taken
   std::string beginRecordingAs(const std::string& path, bool fromPowerOn, Recorder::Create how);
   // Goes back through the rewind history to the entry of a recording's tick.
   void rewindTo(std::uint32_t tick);

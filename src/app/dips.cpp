@@ -31,7 +31,7 @@ std::unique_ptr<dipui::Screen> App::newDIPScreen() {
       [this](int bank, std::uint8_t v) { (bank == 0 ? g->Dsw0 : g->Dsw1) = v; }));
   s->OnReset = [this] { resetMachine(); };
   s->Changed = [this] { saveDips(); };
-  s->OnControls = [this] { openControls(); };
+  s->OnControls = [this] { controls.openScreen(input.pad()); };
   s->Say = [this](const std::string& msg) {
     say(msg);
   };

@@ -28,7 +28,7 @@ void App::setVolume(int volume, bool muted) {
 void App::rotate() {
   if (landscape) {
     // Names the key that changes the layout, in the mapping in use.
-    const Binding& b = controls[Action::Layout];
+    const Binding& b = controls.mapping()[Action::Layout];
     std::string msg = "ROTATION: UPRIGHT LAYOUT ONLY";
     if (const std::string keys = KeysText(b); b.nkeys > 0)
       msg += " (" + keys.substr(0, keys.find(' ')) + ")";

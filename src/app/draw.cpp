@@ -85,8 +85,8 @@ void App::Draw(platform::Image& out) {
   const std::span<std::uint8_t> px = target.Pixels();
   const video::Image frame(px, s.w, s.h);
   int dx = kDebugX, dy = kDebugY;
-  if (ctl.Open) {
-    ctl.Draw(frame, controls);
+  if (controls.open()) {
+    controls.Draw(frame);
     drawNotice(px, kLandscape.w, kLandscape.h, kScreenNoticeX, kScreenNoticeY);
   } else if (dip->Open) {
     dip->Frames = static_cast<int>(frames % 1200000000);  // keeps the blink phase

@@ -24,14 +24,6 @@ std::string upperText(std::string s) {
 
 }  // namespace
 
-std::string App::loadReplay(const std::string& path, const assets::Digest& romSet,
-                            std::unique_ptr<ReplayReader>& out) {
-  auto rp = std::make_unique<ReplayReader>();
-  if (auto e = rp->Open(path, romSet); !e.empty()) return "replay " + path + ": " + e;
-  out = std::move(rp);
-  return {};
-}
-
 // A recording named on the command line replaces a regular file there; one
 // the program names itself (Record) must take a free name.
 std::string App::beginRecording(const std::string& path, bool fromPowerOn) {
@@ -39,46 +31,40 @@ std::string App::beginRecording(const std::string& path, bool fromPowerOn) {
 }
 
 std::string App::beginRecordingAs(const std::string& path, bool fromPowerOn, Recorder::Create how) {
-  recorder = std::make_unique<Recorder>(settings.writer());
   const Snapshot* start = nullptr;
   if (!fromPowerOn) {
     // The recording starts from this tick's state with an empty rewind
     // history, as its replay will.
-    Capture(*g, synth.get(), sndIRQ, *tr, *scratch);
-    start = scratch.get();
+    start = &states.capture(running());
   }
-  if (auto e = recorder->Begin(path, how, romDigest, g->Dsw0, g->Dsw1, start, "vantor " + std::string(kVersion));
-      !e.empty()) {
-    recordTaken_ = recorder->Taken();
-    recorder.reset();
+  if (auto e = playback.begin(settings.writer(), path, how, romDigest, g->Dsw0, g->Dsw1, start,
+                              "vantor " + std::string(kVersion));
+      !e.empty())
     return "recording " + path + ": " + e;
-  }
-  if (!fromPowerOn) history->Clear();
+  if (!fromPowerOn) states.clearHistory();
   return {};
 }
 
 void App::recordingFailed(const std::string& why) {
-  const std::string line = "recording " + (recorder ? recorder->Path() : std::string()) + ": " + why;
-  if (recordingFailure_.empty()) recordingFailure_ = line;
-  if (!callerReports_) tell(line);
+  const std::string line = "recording " + playback.recordPath() + ": " + why;
+  if (playback.failed(line)) tell(line);
   say("RECORDING STOPPED: " + upperText(why));
 }
 
 void App::endRecording() {
-  if (!recorder || !recorder->IsOpen()) return;
-  const std::string e = recorder->Finish();
+  if (!playback.recording()) return;
+  const std::string e = playback.recorder().Finish();
   if (e.empty()) {
     say("RECORDING SAVED");
     return;
   }
-  const std::string line = "recording " + recorder->Path() + ": " + e;
-  if (recordingFailure_.empty()) recordingFailure_ = line;
-  if (!callerReports_) tell(line);
+  const std::string line = "recording " + playback.recordPath() + ": " + e;
+  if (playback.failed(line)) tell(line);
   say("RECORDING NOT SAVED: " + upperText(e));
 }
 
 void App::toggleRecording() {
-  if (recorder && recorder->IsOpen()) {
+  if (playback.recording()) {
     endRecording();
     return;
   }
@@ -100,13 +86,13 @@ void App::toggleRecording() {
   for (int n = 1; n < 100; ++n) {
     const std::string path =
         joinPath(dir, std::string(stamp) + (n == 1 ? "" : "-" + std::to_string(n)) + ".replay");
-    recordTaken_ = false;
+    playback.clearTaken();
     const std::string e = beginRecordingAs(path, false, Recorder::Create::Exclusive);
     if (e.empty()) {
       say("RECORDING");
       return;
     }
-    if (!recordTaken_) {
+    if (!playback.taken()) {
       tell(e);
       say("RECORDING FAILED");
       return;
@@ -135,8 +121,7 @@ void App::applyActions(const ReplayTick& t) {
       i += 4 + n;
     } else if (kind == rec::Load && a.size() - i >= 4) {
       const std::size_t n = std::min(u16(i) | u16(i + 2) << 16, a.size() - i - 4);
-      if (DecodeStateFile(a.subspan(i + 4, n), romDigest, *scratch).empty())
-        Restore(*scratch, *g, synth.get(), sndIRQ, *tr);
+      states.loadFile(running(), a.subspan(i + 4, n), romDigest);
       i += 4 + n;
     } else if (kind == rec::Rewound) {
       rewindStep();
@@ -157,21 +142,21 @@ Result App::replayTick() {
   viewActions();
   if (!plan_.hold) {
     ReplayTick t;
-    const ReplayReader::Step step = replayEnded ? ReplayReader::Step::End : replay->Next(t);
+    const ReplayReader::Step step = playback.ended() ? ReplayReader::Step::End : playback.replay().Next(t);
     if (step != ReplayReader::Step::Tick) {
-      if (!replayEnded && step == ReplayReader::Step::Damaged) {
+      if (!playback.ended() && step == ReplayReader::Step::Damaged) {
         // Every whole chunk before the damage was played.
-        recordingFailure_ = "replay " + replayPath_ + ": " + replay->Error();
-        if (!callerReports_) tell(recordingFailure_);
-        say("REPLAY " + upperText(replay->Error()));
-      } else if (!replayEnded && !replayEnds_) {
+        playback.replayFailed("replay " + playback.replayPath() + ": " + playback.replay().Error());
+        if (!playback.callerReports()) tell(playback.failure());
+        say("REPLAY " + upperText(playback.replay().Error()));
+      } else if (!playback.ended() && !playback.endsWithIt()) {
         say("REPLAY ENDED");
       }
-      replayEnded = true;
-      if (replayEnds_) return Result::Done();
+      playback.end();
+      if (playback.endsWithIt()) return Result::Done();
       plan_.hold = true;
     } else {
-      ++replayAt;
+      playback.playedOne();
       applyActions(t);
       g->In0 = t.in0;
       g->In1 = t.in1;
@@ -188,7 +173,7 @@ Result App::replayTick() {
 std::string App::replayLine() const {
   char line[160];
   std::snprintf(line, sizeof line, "replay: %zu frames, player 1 %d, player 2 %d, high score %d",
-                replayAt, g->Score(0), g->Score(1), g->HiScore());
+                playback.played(), g->Score(0), g->Score(1), g->HiScore());
   return line;
 }
 

@@ -37,11 +37,13 @@ void App::tell(const std::string& line) {
 void App::saveStats() {
   const std::string p = settings.file("stats.json");
   // A replay is not play: what it shows is not counted into the file.
-  if (p.empty() || !settings.noSave().empty() || !statsReplace || statsSaving || replaying) return;
+  if (p.empty() || !settings.noSave().empty() || !settings.mayReplace(SettingsFile::Stats) ||
+      settings.saving(SettingsFile::Stats) || playback.replaying())
+    return;
   auto req = std::make_shared<stats::SaveRequest>(tr->BeginSave());
   auto written = std::make_shared<stats::Saved>();
   auto found = std::make_shared<std::string>();  // a notice from the save
-  statsSaving = true;
+  settings.setSaving(SettingsFile::Stats, true);
   settings.post(
       "STATS.JSON",
       [folder = settings.folder(), p, req, written, found] {
@@ -49,7 +51,7 @@ void App::saveStats() {
         return stats::SaveShared(p, *req, *written, *found);
       },
       [this, req, written, found](const std::string& err) {
-        statsSaving = false;
+        settings.setSaving(SettingsFile::Stats, false);
         if (!found->empty()) {
           tell(*found);
           note(*found);
@@ -60,13 +62,13 @@ void App::saveStats() {
 }
 
 void App::saveDips() {
-  if (!dipsReplace) return;
+  if (!settings.mayReplace(SettingsFile::Dips)) return;
   settings.post("DIPS.JSON", [folder = settings.folder(), p = settings.file("dips.json"), d0 = g->Dsw0,
                          d1 = g->Dsw1] { return app::saveDips(folder, p, d0, d1); });
 }
 
 void App::savePlusFile() {
-  if (!plusReplace) return;
+  if (!settings.mayReplace(SettingsFile::Plus)) return;
   settings.post("PLUS.TXT", [folder = settings.folder(), p = settings.file("plus.txt"), on = plus] {
     return app::savePlus(folder, p, on);
   });

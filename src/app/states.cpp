@@ -27,15 +27,15 @@ std::string upper(std::string s) {
 void App::beginTick() {
   // The rewind history gets the state every frame leaves behind.
   if (time.lastRan()) {
-    Capture(*g, synth.get(), sndIRQ, *tr, *scratch);
-    history->Push(*scratch, recorder && recorder->IsOpen() ? recorder->Ticks()
-                            : replaying                     ? static_cast<std::uint32_t>(replayAt)
-                                                            : 0);
+    const std::uint32_t tick = playback.recording() ? playback.recorder().Ticks()
+                               : playback.replaying() ? static_cast<std::uint32_t>(playback.played())
+                                                      : 0;
+    states.push(running(), tick);
   }
   plan_ = time.plan(input.actions(), {.focused = host_.HasFocus(),
                                       .pauseOnFocusLoss = options.pauseOnFocusLoss,
-                                      .keysTaken = dip->Open || ctl.Open || replaying,
-                                      .binding = ctl.Open});
+                                      .keysTaken = dip->Open || controls.open() || playback.replaying(),
+                                      .binding = controls.open()});
   if (plan_.record) toggleRecording();
   if (plan_.saveState) saveQuick();
   if (plan_.loadState) loadQuick();
@@ -63,8 +63,8 @@ Result App::endTick(bool inGame) {
       time.ran();
     }
   }
-  if (recorder && recorder->IsOpen())
-    if (auto e = recorder->Tick(g->In0, g->In1, g->In2, g->Dsw0, g->Dsw1, !plan_.hold); !e.empty())
+  if (playback.recording())
+    if (auto e = playback.recorder().Tick(g->In0, g->In1, g->In2, g->Dsw0, g->Dsw1, !plan_.hold); !e.empty())
       recordingFailed(e);
   return res;
 }
@@ -75,14 +75,13 @@ std::string App::stateFile() const {
 }
 
 void App::saveQuick() {
-  if (!quick) quick = std::make_unique<Snapshot>();
-  Capture(*g, synth.get(), sndIRQ, *tr, *quick);
+  const Snapshot& q = states.saveQuick(running());
   say("STATE SAVED");
   if (const std::string p = stateFile(); !p.empty()) {
     // Written by the writer; a failure reported later replaces the notice.
     settings.post(
         "",
-        [dir = joinPath(settings.folder(), "states"), p, bytes = EncodeStateFile(*quick, romDigest)] {
+        [dir = joinPath(settings.folder(), "states"), p, bytes = EncodeStateFile(q, romDigest)] {
           std::string e = platform::MakeDirs(dir);
           if (e.empty())
             e = platform::WriteFileAtomic(p, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
@@ -95,7 +94,7 @@ void App::saveQuick() {
 }
 
 void App::loadQuick() {
-  if (!quick) {
+  if (!states.quick()) {
     const std::string p = stateFile();
     std::string text;
     platform::ReadResult r;
@@ -126,41 +125,39 @@ void App::loadQuick() {
       say("STATE REFUSED: " + upper(e));
       return;
     }
-    quick = std::move(s);
+    states.holdQuick(std::move(s));
   }
-  Restore(*quick, *g, synth.get(), sndIRQ, *tr);
-  if (recorder && recorder->IsOpen()) {
-    const auto bytes = EncodeStateFile(*quick, romDigest);
+  states.loadQuick(running());
+  if (playback.recording()) {
+    const auto bytes = EncodeStateFile(*states.quick(), romDigest);
     std::vector<std::uint8_t> data;
     for (int i = 0; i < 4; ++i) data.push_back(static_cast<std::uint8_t>(bytes.size() >> (8 * i)));
     data.insert(data.end(), bytes.begin(), bytes.end());
-    recorder->Action(rec::Load, data);
+    playback.recorder().Action(rec::Load, data);
   }
   say("STATE LOADED");
 }
 
 void App::rewindStep() {
   time.rewound();
-  if (history->Back(*scratch)) Restore(*scratch, *g, synth.get(), sndIRQ, *tr);
+  states.back(running());
   // Recorded as the tick it landed on (the oldest kept one when there was
   // nothing further back), so that its replay goes to the same tick.
-  if (recorder && recorder->IsOpen()) {
-    if (history->Size() == 0) {
-      recorder->Action(rec::Rewound);
+  if (playback.recording()) {
+    if (states.kept() == 0) {
+      playback.recorder().Action(rec::Rewound);
     } else {
-      const std::uint32_t t = history->NewestTick();
+      const std::uint32_t t = states.newestTick();
       const std::uint8_t d[4] = {static_cast<std::uint8_t>(t), static_cast<std::uint8_t>(t >> 8),
                                  static_cast<std::uint8_t>(t >> 16), static_cast<std::uint8_t>(t >> 24)};
-      recorder->Action(rec::RewoundTo, d);
+      playback.recorder().Action(rec::RewoundTo, d);
     }
   }
 }
 
 void App::rewindTo(std::uint32_t tick) {
   time.rewound();
-  bool moved = false;
-  while (history->Size() >= 2 && history->NewestTick() > tick) moved = history->Back(*scratch) || moved;
-  if (moved) Restore(*scratch, *g, synth.get(), sndIRQ, *tr);
+  states.backTo(running(), tick);
 }
 
 }  // namespace vantor::app

@@ -124,11 +124,11 @@ std::string Run(const Options& o) {
     // The shell's actions, read again from the file up to where the run
     // stopped.
     RunReport rep;
-    rep.romset = assets::DigestHex(a->romDigest, 16);
-    rep.frames = a->replayAt;
+    rep.romset = assets::DigestHex(a->romSetDigest(), 16);
+    rep.frames = a->replayedTicks();
     app::ReplayReader again;
-    if (auto e = again.Open(o.replay, a->romDigest); !e.empty()) return "replay " + o.replay + ": " + e;
-    if (auto e = CountActions(again, a->replayAt, rep); !e.empty()) return "replay " + o.replay + ": " + e;
+    if (auto e = again.Open(o.replay, a->romSetDigest()); !e.empty()) return "replay " + o.replay + ": " + e;
+    if (auto e = CountActions(again, a->replayedTicks(), rep); !e.empty()) return "replay " + o.replay + ": " + e;
     rep.games = games.Games();
     platform::AtomicWriter w;
     if (auto e = w.Open(o.report); !e.empty()) return e;

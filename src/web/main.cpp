@@ -202,7 +202,7 @@ int main() {
     pageFatal(e, stored ? 1 : 0, 0);
     return 0;
   }
-  p->host.touched = [p](vantor::platform::headless::Input& in) { addTouches(p->touches, p->app->controls, in); };
+  p->host.touched = [p](vantor::platform::headless::Input& in) { addTouches(p->touches, p->app->controls.mapping(), in); };
   p->host.onEnd = [p, stored](const std::string& e) {
     if (e.empty()) {
       p->app->finishSaves();

@@ -145,7 +145,7 @@ TEST(Controls, NoticeNamesWhatWasSkipped) {
   ASSERT_EQ(rig.start(), "");
   EXPECT_EQ(rig.a->noticeMsg, "OPTIONS.JSON CONTROLS: UNKNOWN KEY KEYX");
   EXPECT_EQ(rig.a->notice, kNoticeFrames);
-  EXPECT_EQ(rig.a->controls[Action::Fire].nkeys, 0) << "the member still replaces the list";
+  EXPECT_EQ(rig.a->controls.mapping()[Action::Fire].nkeys, 0) << "the member still replaces the list";
 }
 
 }  // namespace

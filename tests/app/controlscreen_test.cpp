@@ -46,20 +46,20 @@ class ControlsUi : public ::testing::Test {
 
 TEST_F(ControlsUi, KeyboardEditsARowAndSavesAtOnce) {
   press(Key::F1);
-  ASSERT_TRUE(rig.a->ctl.Open);
+  ASSERT_TRUE(rig.a->controls.open());
   EXPECT_EQ(rig.host.Screen().Width(), 384);
   for (int i = 0; i < 7; ++i) press(Key::ArrowDown);
-  ASSERT_EQ(rig.a->ctl.Focus, static_cast<int>(Action::Fire));
+  ASSERT_EQ(rig.a->controls.screen().Focus, static_cast<int>(Action::Fire));
   press(Key::Enter);
-  EXPECT_GT(rig.a->ctl.Waiting, 0);
+  EXPECT_GT(rig.a->controls.screen().Waiting, 0);
   press(Key::KeyX);
-  EXPECT_EQ(rig.a->ctl.Waiting, 0);
+  EXPECT_EQ(rig.a->controls.screen().Waiting, 0);
   EXPECT_EQ(saved()["controls"], json::parse(R"({"Fire":["KeyX"]})"));
   // Escape while waiting changes nothing; Backspace clears keys and buttons.
   press(Key::Enter);
   press(Key::Escape);
-  EXPECT_TRUE(rig.a->ctl.Open);
-  EXPECT_EQ(KeysText(rig.a->controls[Action::Fire]), "X");
+  EXPECT_TRUE(rig.a->controls.open());
+  EXPECT_EQ(KeysText(rig.a->controls.mapping()[Action::Fire]), "X");
   press(Key::ArrowUp);  // Down
   press(Key::Enter);
   press(Key::Backspace);
@@ -67,16 +67,16 @@ TEST_F(ControlsUi, KeyboardEditsARowAndSavesAtOnce) {
   EXPECT_EQ(saved()["pad"]["Down"], json::array());
   // The game sees the new mapping once the screen is closed.
   press(Key::Escape);
-  EXPECT_FALSE(rig.a->ctl.Open);
+  EXPECT_FALSE(rig.a->controls.open());
   rig.tick({Key::KeyX});
   EXPECT_EQ(rig.a->g->In1, 0xEF);
   rig.tick({Key::KeyZ, Key::ArrowDown});
   EXPECT_EQ(rig.a->g->In1, 0xFF);
   // DEFAULTS puts everything back and saves that.
   press(Key::F1);
-  rig.a->ctl.Focus = ControlsScreen::kDefaults;
+  rig.a->controls.focusOn(ControlsScreen::kDefaults);
   press(Key::Enter);
-  EXPECT_TRUE(rig.a->controls == Controls::Defaults());
+  EXPECT_TRUE(rig.a->controls.mapping() == Controls::Defaults());
   EXPECT_EQ(saved()["controls"], json::object());
   EXPECT_EQ(saved()["pad"], json::object());
 }
@@ -92,11 +92,11 @@ TEST_F(ControlsUi, TheAwaitedKeyOnlyBinds) {
   for (const Case& c : cases) {
     press(Key::Enter);  // Coin
     press(c.key);
-    EXPECT_EQ(KeysText(rig.a->controls[Action::Coin]), c.shown);
+    EXPECT_EQ(KeysText(rig.a->controls.mapping()[Action::Coin]), c.shown);
   }
   EXPECT_FALSE(rig.host.IsFullscreen());
   EXPECT_FALSE(rig.a->time.paused());
-  EXPECT_EQ(rig.a->quick, nullptr) << "no state was saved";
+  EXPECT_EQ(rig.a->states.quick(), nullptr) << "no state was saved";
 }
 
 TEST_F(ControlsUi, WaitRunsOutAndTheMachineRunsWithInputsReleased) {
@@ -106,8 +106,8 @@ TEST_F(ControlsUi, WaitRunsOutAndTheMachineRunsWithInputsReleased) {
     rig.tick({Key::Digit5});  // held, never a new press
     EXPECT_EQ(rig.a->g->In0, 0xFF);
   }
-  EXPECT_EQ(rig.a->ctl.Waiting, 0);
-  EXPECT_TRUE(rig.a->controls == Controls::Defaults());
+  EXPECT_EQ(rig.a->controls.screen().Waiting, 0);
+  EXPECT_TRUE(rig.a->controls.mapping() == Controls::Defaults());
   EXPECT_EQ(saved()["controls"], json::object());
 }
 
@@ -116,15 +116,15 @@ TEST_F(ControlsUi, PadAloneOpensItFromTheDipScreenAndRebindsAButton) {
   ASSERT_TRUE(rig.a->dip->Open);
   button(padbtn::Up);  // backwards from the first item: the CONTROLS button
   button(padbtn::A);
-  ASSERT_TRUE(rig.a->ctl.Open);
+  ASSERT_TRUE(rig.a->controls.open());
   for (int i = 0; i < 7; ++i) button(padbtn::Down);
   button(padbtn::A);
   button(padbtn::Y);
-  EXPECT_EQ(ButtonsText(rig.a->controls[Action::Fire]), "Y");
+  EXPECT_EQ(ButtonsText(rig.a->controls.mapping()[Action::Fire]), "Y");
   EXPECT_EQ(saved()["pad"], json::parse(R"({"Fire":[3]})"));
   rig.pad({padbtn::B});
   rig.tick();
-  EXPECT_FALSE(rig.a->ctl.Open);
+  EXPECT_FALSE(rig.a->controls.open());
   rig.tick();  // B still held: the DIP screen stays
   EXPECT_TRUE(rig.a->dip->Open);
   rig.pad({});
@@ -145,21 +145,21 @@ TEST_F(ControlsUi, MouseOpensItFromTheDipButtonAndClicksARow) {
   rig.tick();
   rig.host.input().left = false;
   rig.tick();
-  ASSERT_TRUE(rig.a->ctl.Open);
-  const dipui::Rect r = rig.a->ctl.rect(static_cast<int>(Action::Pause));
+  ASSERT_TRUE(rig.a->controls.open());
+  const dipui::Rect r = rig.a->controls.screen().rect(static_cast<int>(Action::Pause));
   rig.host.input().cursor = {r.X + 5.0, r.Y + 5.0};
   rig.host.input().left = true;
   rig.tick();
   rig.host.input().left = false;
-  EXPECT_EQ(rig.a->ctl.Focus, static_cast<int>(Action::Pause));
-  EXPECT_GT(rig.a->ctl.Waiting, 0);
+  EXPECT_EQ(rig.a->controls.screen().Focus, static_cast<int>(Action::Pause));
+  EXPECT_GT(rig.a->controls.screen().Waiting, 0);
   press(Key::KeyK);
   EXPECT_EQ(saved()["controls"], json::parse(R"({"Pause":["KeyK"]})"));
 }
 
 TEST_F(ControlsUi, DrawsFocusWaitAndSharedKeyWarning) {
   press(Key::F1);
-  const dipui::Rect coin = rig.a->ctl.rect(0), fire = rig.a->ctl.rect(static_cast<int>(Action::Fire));
+  const dipui::Rect coin = rig.a->controls.screen().rect(0), fire = rig.a->controls.screen().rect(static_cast<int>(Action::Fire));
   const dipui::Rect line{138, 199, 240, 9};
   EXPECT_TRUE(same(at(coin.X, coin.Y), dipui::kFocus));
   EXPECT_TRUE(same(at(fire.X, fire.Y), dipui::kPanelEdge));
@@ -176,7 +176,7 @@ TEST_F(ControlsUi, DrawsFocusWaitAndSharedKeyWarning) {
   EXPECT_LT(asked, 30);
   rig.tick({Key::Digit5});
   rig.tick();
-  EXPECT_EQ(KeysText(rig.a->controls[Action::Fire]), "5");
+  EXPECT_EQ(KeysText(rig.a->controls.mapping()[Action::Fire]), "5");
   EXPECT_TRUE(same(at(fire.X, fire.Y), dipui::kFocus));
   EXPECT_TRUE(same(at(coin.X, coin.Y), dipui::kPanelEdge));
   EXPECT_GT(count(dipui::kWarning, line), 0);

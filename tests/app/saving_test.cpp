@@ -235,7 +235,7 @@ TEST(Saving, TheLastSaveWaitsForOneStillBeingWritten) {
   rig.a->tr->LifeP[0].Games = 1;
   rig.a->tr->Dirty = true;
   for (int i = 0; i < 600; ++i) rig.tick();
-  ASSERT_TRUE(rig.a->statsSaving) << "the periodic save was not handed over";
+  ASSERT_TRUE(rig.a->settings.saving(SettingsFile::Stats)) << "the periodic save was not handed over";
   rig.a->tr->LifeP[0].Games = 2;
   gate.set_value();
   rig.a->finishSaves();

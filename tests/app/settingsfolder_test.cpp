@@ -85,5 +85,30 @@ TEST(SettingsFolder, AFailedWriteIsSaidByTheFilesName) {
                                                "writing a state: Permission denied"}));
 }
 
+TEST(SettingsFolder, KeepsEachFilesGuardApart) {
+  SettingsFolder s;
+  Heard h;
+  s.open("", false, h);
+  using F = SettingsFile;
+  for (F f : {F::Dips, F::Plus, F::Stats}) EXPECT_TRUE(s.mayReplace(f));
+  platform::SettingsLoad stuck;  // damaged and still in its place
+  stuck.damaged = true;
+  stuck.notice = "PLUS.TXT DAMAGED";
+  s.loaded(F::Plus, stuck);
+  EXPECT_FALSE(s.mayReplace(F::Plus));
+  EXPECT_TRUE(s.mayReplace(F::Dips));
+  EXPECT_TRUE(s.mayReplace(F::Stats));
+  EXPECT_EQ(h.notes, std::vector<std::string>{"PLUS.TXT DAMAGED"});
+  platform::SettingsLoad kept = stuck;  // moved aside: the file may be written anew
+  kept.kept = true;
+  s.loaded(F::Plus, kept);
+  EXPECT_TRUE(s.mayReplace(F::Plus));
+  s.setSaving(F::Stats, true);
+  EXPECT_TRUE(s.saving(F::Stats));
+  EXPECT_FALSE(s.saving(F::Dips));
+  s.setSaving(F::Stats, false);
+  EXPECT_FALSE(s.saving(F::Stats));
+}
+
 }  // namespace
 }  // namespace vantor::app

@@ -225,7 +225,7 @@ TEST(QuickState, NothingHappensWhileTheDipScreenIsOpen) {
   s.tick({Key::Tab});
   ASSERT_TRUE(s.a->dip->Open);
   s.tick({Key::F5});
-  EXPECT_EQ(s.a->quick, nullptr);
+  EXPECT_EQ(s.a->states.quick(), nullptr);
   s.tick({Key::Tab});
   ASSERT_FALSE(s.a->dip->Open);
   s.tick({Key::F9});

@@ -9,10 +9,12 @@
 // and how they get there.
 //
 // Owns: the folder's path, why nothing may be saved in this run, the
-// writer. Touches: the file system through platform/files and the writer;
+// writer, and for each file read at start whether it may be replaced and
+// whether a save of it is with the writer. Touches: the file system through platform/files and the writer;
 // tells the player through the Teller it is given.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +23,9 @@
 #include "platform/writer.h"
 
 namespace vantor::app {
+
+// The files read at start that this unit guards.
+enum class SettingsFile { Dips, Plus, Stats };
 
 // Temporary files of saves older than this are swept at start-up.
 constexpr long long kStaleTemporarySeconds = 300;
@@ -50,6 +55,13 @@ class SettingsFolder {
   // False for a damaged file that could not be kept aside (it must not be
   // replaced then).
   bool loaded(const platform::SettingsLoad& r);
+  // The same for one of the guarded files, remembered: mayReplace is
+  // false after a damaged one that could not be kept aside.
+  void loaded(SettingsFile f, const platform::SettingsLoad& r) { replace_[index(f)] = loaded(r); }
+  bool mayReplace(SettingsFile f) const { return replace_[index(f)]; }
+  // A save of the file is with the writer (set while it is).
+  bool saving(SettingsFile f) const { return saving_[index(f)]; }
+  void setSaving(SettingsFile f, bool on) { saving_[index(f)] = on; }
 
   // Hands work (which must hold copies of what it writes) to the writer.
   // after gets its result on the loop thread; a failure is also told and,
@@ -68,6 +80,9 @@ class SettingsFolder {
   std::string noSave_;
   std::unique_ptr<platform::Writer> writer_;
   Teller* teller_ = nullptr;
+  static constexpr std::size_t index(SettingsFile f) { return static_cast<std::size_t>(f); }
+  std::array<bool, 3> replace_{true, true, true};
+  std::array<bool, 3> saving_{};
 };
 
 }  // namespace vantor::app

@@ -1,4 +1,4 @@
-#include "app/controlscreen.h"
+#include "app/input/controlscreen.h"
 
 #include <algorithm>
 #include <string_view>
