@@ -124,7 +124,7 @@ Verdict Verify(const VerifierConfig& c, const std::string& romset, const std::st
     setpgid(0, 0);
     isolateNetwork();  // where the system refuses, the runner still opens no socket
     setrlimit(RLIMIT_CPU, &cpu);
-    setrlimit(RLIMIT_AS, &mem);
+    if (c.memoryBytes) setrlimit(RLIMIT_AS, &mem);
     setrlimit(RLIMIT_FSIZE, &fsize);
     setrlimit(RLIMIT_CORE, &core);
     const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

@@ -25,7 +25,15 @@ struct VerifierConfig {
   std::vector<RomSetPath> romsets;
   int cpuSeconds = 300;
   int wallSeconds = 300;
+  // The runner's address space; 0: not limited. A runner built with the
+  // address sanitizer reserves terabytes of address space for its shadow
+  // memory and cannot start under any such limit, so that build (the
+  // sanitizer test suite's) limits CPU and wall-clock time only.
+#if defined(__SANITIZE_ADDRESS__)
+  std::uint64_t memoryBytes = 0;
+#else
   std::uint64_t memoryBytes = std::uint64_t{1} << 30;
+#endif
   std::int64_t leaseMs = 330'000;  // longer than a whole verification
   int attempts = 3;                // claims of one job before it is given up
 };
