@@ -27,6 +27,7 @@ std::string App::Start(const StartOptions& o) {
   host_.SetRenderer(options.renderer == "software"      ? platform::Host::Renderer::Software
                     : options.renderer == "accelerated" ? platform::Host::Renderer::Accelerated
                                                         : platform::Host::Renderer::Auto);
+  applyAssists();
   runAhead.setFrames(o.runAhead.value_or(options.runAhead));
 
   // 1-3. Find and load the ROM set.
@@ -198,7 +199,7 @@ Result App::Update() {
     case TickKind::Play:
       break;
   }
-  const ArcadePorts p = input.ports();
+  const ArcadePorts p = input.ports(!plan_.hold);
   g->In0 = p.in0;
   g->In1 = p.in1;
   g->In2 = p.in1;
@@ -248,6 +249,7 @@ App::TickKind App::tickKind() {
   if (input(Action::Quit) || s.quit) return TickKind::End;
   viewActions();
   displayActions();
+  assistActions();
   dipOpenInput(s);
   return TickKind::Play;
 }

@@ -258,6 +258,11 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   void displayActions();
   void rotate();
   void setVolume(int volume, bool muted);
+  // Autofire and the other shooter options (assists.cpp): the settings
+  // from options, the actions in play, a recording's run marks.
+  void applyAssists();
+  void assistActions();
+  std::uint8_t runMarks() const;
   // The machine runs with every input released (a settings screen is open).
   platform::Result idleFrame();
   // The settings unit's Teller: the notice line at once (say), a notice

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/controls.h"
+#include "app/options.h"
 #include "version.h"
 
 namespace vantor::app {
@@ -47,7 +48,10 @@ const char* Usage() {
       "Mouse, touch: the DIP button at the bottom left of the wide layout opens the\n"
       "  DIP switches while no game is being played\n"
       "DIP and CONTROLS screens: arrows or d-pad move, Enter / Space / A change, click\n"
-      "  or touch an item, Escape / B close (Tab also closes the DIP screen)\n";
+      "  or touch an item, Escape / B close (Tab also closes the DIP screen)\n"
+      "\n"
+      "options.json in the settings folder (the defaults):\n" +
+      OptionsHelp();
   return text.c_str();
 }
 

@@ -91,6 +91,7 @@ Controls Controls::Defaults() {
       {Action::Mute, {Key::KeyM}, {}},
       {Action::VolumeDown, {Key::Minus}, {}},
       {Action::VolumeUp, {Key::Equal}, {}},
+      {Action::AutofireToggle, {}, {}},
   };
   Controls c;
   for (const Row& r : rows) {

@@ -12,11 +12,14 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include <nlohmann/json.hpp>
+
+#include "app/input/autofire.h"
 
 namespace vantor::app {
 
@@ -39,6 +42,8 @@ struct Options {
   // The window's renderer: "auto" (the GPU's, unless that is a software
   // rasteriser), "software" or "accelerated"; other values mean "auto".
   nlohmann::json renderer = "auto";
+  std::string autofire = "off";  // "off", "hold" or "toggle" (input/autofire.h)
+  int autofireOn = kAutofireDefault, autofireOff = kAutofireDefault;  // ticks
 
   // Every member of the file as read, the unknown ones included; written
   // back with the known members replaced.
@@ -46,10 +51,11 @@ struct Options {
 };
 
 // Where a member lives: a flag, a whole number clamped to [lo, hi], a
-// number clamped to [lo, hi], or any JSON value (an object of key names, a
-// text) kept as it is for its owner to read.
-using OptionSlot =
-    std::variant<bool Options::*, int Options::*, double Options::*, nlohmann::json Options::*>;
+// number clamped to [lo, hi], one word of a list (a word not in the list
+// gives the default), or any JSON value (an object of key names) kept as it
+// is for its owner to read.
+using OptionSlot = std::variant<bool Options::*, int Options::*, double Options::*,
+                                std::string Options::*, nlohmann::json Options::*>;
 
 struct OptionField {
   std::string_view name;  // as written to the file
@@ -57,6 +63,7 @@ struct OptionField {
   double lo = 0, hi = 0;  // numbers only
   std::string_view what = {};   // what it does, for the documentation
   std::string_view range = {};  // the values it takes, when not lo-hi or a flag
+  std::span<const std::string_view> words = {};  // the words of a word member
 };
 
 // Every option, once: the file, the README's table (OptionsTable) and the
@@ -88,6 +95,14 @@ inline const std::array kOptionFields = {
     OptionField{.name = "renderer", .slot = &Options::renderer,
                 .what = "how the window draws: `\"auto\"` uses the graphics card, except where the system's OpenGL is a software rasteriser (llvmpipe, softpipe, swrast), where SDL's own software renderer costs less",
                 .range = "`\"auto\"`, `\"software\"` or `\"accelerated\"`"},
+    OptionField{.name = "autofire", .slot = &Options::autofire,
+                .what = "a held Fire fires again and again: while held (`hold`), or from one tap "
+                        "to the next (`toggle`)",
+                .words = kAutofireModes},
+    OptionField{.name = "autofireOn", .slot = &Options::autofireOn, .lo = kAutofireMin,
+                .hi = kAutofireMax, .what = "autofire: frames Fire reads pressed"},
+    OptionField{.name = "autofireOff", .slot = &Options::autofireOff, .lo = kAutofireMin,
+                .hi = kAutofireMax, .what = "autofire: frames Fire reads released between presses"},
 };
 
 // Deepest nesting kept: the object is depth 0, its members' values 1, ...;
@@ -96,6 +111,9 @@ constexpr int kMaxOptionDepth = 8;
 // The README's table of options.json: one row per field with its name,
 // its default (from Options{}), its values and what it does.
 std::string OptionsTable();
+// The same for the usage text: "  volume            100      (0-100)" per
+// line, the controls left to their own listing.
+std::string OptionsHelp();
 
 inline constexpr std::array kAudioBufferChoices = {10, 20, 30, 40, 60};
 

@@ -47,7 +47,8 @@ std::string App::beginRecordingAs(const std::string& path, bool fromPowerOn, Rec
     Capture(*g, synth.get(), sndIRQ, *tr, *scratch);
     start = scratch.get();
   }
-  if (auto e = recorder->Begin(path, how, romDigest, g->Dsw0, g->Dsw1, start, "vantor " + std::string(kVersion));
+  if (auto e = recorder->Begin(path, how, romDigest, g->Dsw0, g->Dsw1, start, "vantor " + std::string(kVersion),
+                              runMarks());
       !e.empty()) {
     recordTaken_ = recorder->Taken();
     recorder.reset();
