@@ -132,7 +132,7 @@ std::string App::Run() {
 }
 
 platform::Size App::size() const {
-  if (landscape || dip->Open || ctl.Open) return kLandscape;
+  if (landscape || dip->Open || ctl.Open || opts.Open) return kLandscape;
   return options.rotation ? kTurned : kPortrait;
 }
 
@@ -228,6 +228,16 @@ App::TickKind App::tickKind() {
   }
   if (input(Action::Controls)) {
     openControls();
+    return TickKind::Screen;
+  }
+  if (opts.Open) {
+    if (s.quit) return TickKind::End;
+    updateOptions(s);
+    if (input(Action::FullScreen)) host_.SetFullscreen(!host_.IsFullscreen());
+    return TickKind::Screen;
+  }
+  if (input(Action::Options)) {
+    openOptions();
     return TickKind::Screen;
   }
 

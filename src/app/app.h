@@ -19,6 +19,7 @@
 #include "app/present/runahead.h"
 #include "app/hiscores.h"
 #include "app/options.h"
+#include "app/optionscreen.h"
 #include "app/input/inputmap.h"
 #include "app/input/padlogic.h"
 #include "app/present/notices.h"
@@ -164,6 +165,7 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   Newcomer newcomer;  // the coin and start hint until the first credit
   InputMap input;  // this tick's actions and arcade ports (input/inputmap.h)
   ControlsScreen ctl;
+  OptionsScreen opts;  // the OPTIONS screen (optionscreen.h, optionsui.cpp)
   RunAhead runAhead;  // the picture N frames ahead (present/runahead.h)
   std::array<bool, platform::kPadButtons> ctlButtons{};  // pad buttons held last tick
   bool ctlHeldPad = false;  // A or B still held from the controls screen
@@ -261,6 +263,11 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   // Autofire and the other shooter options (assists.cpp): the settings
   // from options, the actions in play, a recording's run marks.
   void applyAssists();
+  // The OPTIONS screen (optionsui.cpp): opening it, its input, and every
+  // option applied after a change.
+  void openOptions();
+  void updateOptions(const padState& s);
+  void applyOptions();
   void assistActions();
   std::uint8_t runMarks() const;
   // The machine runs with every input released (a settings screen is open).

@@ -92,6 +92,7 @@ Controls Controls::Defaults() {
       {Action::VolumeDown, {Key::Minus}, {}},
       {Action::VolumeUp, {Key::Equal}, {}},
       {Action::AutofireToggle, {}, {}},
+      {Action::Options, {Key::F10}, {}},
   };
   Controls c;
   for (const Row& r : rows) {

@@ -85,7 +85,10 @@ void App::Draw(platform::Image& out) {
   const std::span<std::uint8_t> px = target.Pixels();
   const video::Image frame(px, s.w, s.h);
   int dx = kDebugX, dy = kDebugY;
-  if (ctl.Open) {
+  if (opts.Open && !ctl.Open) {
+    opts.Draw(frame, options);
+    drawNotice(px, kLandscape.w, kLandscape.h, kScreenNoticeX, kScreenNoticeY);
+  } else if (ctl.Open) {
     ctl.Draw(frame, controls);
     drawNotice(px, kLandscape.w, kLandscape.h, kScreenNoticeX, kScreenNoticeY);
   } else if (dip->Open) {

@@ -34,7 +34,7 @@ void App::beginTick() {
   }
   plan_ = time.plan(input.actions(), {.focused = host_.HasFocus(),
                                       .pauseOnFocusLoss = options.pauseOnFocusLoss,
-                                      .keysTaken = dip->Open || ctl.Open || replaying,
+                                      .keysTaken = dip->Open || ctl.Open || opts.Open || replaying,
                                       .binding = ctl.Open});
   if (plan_.record) toggleRecording();
   if (plan_.saveState) saveQuick();
