@@ -26,6 +26,7 @@
 #include "app/replayfile.h"
 #include "app/rewind.h"
 #include "app/settings/folder.h"
+#include "app/time/speed.h"
 #include "app/time/timecontrol.h"
 #include "app/snapshot.h"
 #include "assets/sha256.h"
@@ -204,6 +205,7 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   // ---- What this program adds to the arcade (pause.cpp, states.cpp,
   // replay.cpp, keep.cpp) ----
   TimeControl time;  // pause, focus hold, rewind (time/timecontrol.h)
+  Speed speed;       // slow motion (time/speed.h)
   bool replaying = false;   // the inputs come from a recording
   bool replayEnded = false;
   std::size_t replayAt = 0;  // ticks of the recording played
@@ -270,6 +272,9 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   void applyOptions();
   void assistActions();
   std::uint8_t runMarks() const;
+  // The game speed now (a replay's speed action, the SlowMotion action):
+  // the host's tick rate follows.
+  void setSpeed(int percent);
   // The machine runs with every input released (a settings screen is open).
   platform::Result idleFrame();
   // The settings unit's Teller: the notice line at once (say), a notice

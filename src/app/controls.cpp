@@ -93,6 +93,7 @@ Controls Controls::Defaults() {
       {Action::VolumeUp, {Key::Equal}, {}},
       {Action::AutofireToggle, {}, {}},
       {Action::Options, {Key::F10}, {}},
+      {Action::SlowMotion, {Key::F7}, {}},
   };
   Controls c;
   for (const Row& r : rows) {

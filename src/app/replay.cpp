@@ -55,6 +55,8 @@ std::string App::beginRecordingAs(const std::string& path, bool fromPowerOn, Rec
     return "recording " + path + ": " + e;
   }
   if (!fromPowerOn) history->Clear();
+  // A recording begun in slow motion plays back at that speed.
+  if (speed.percent() != kSpeedMax) recorder->Action(rec::Speed, std::array{static_cast<std::uint8_t>(speed.percent())});
   return {};
 }
 
@@ -144,6 +146,9 @@ void App::applyActions(const ReplayTick& t) {
     } else if (kind == rec::RewoundTo && a.size() - i >= 4) {
       rewindTo(static_cast<std::uint32_t>(u16(i) | u16(i + 2) << 16));
       i += 4;
+    } else if (kind == rec::Speed && a.size() - i >= 1) {
+      setSpeed(a[i]);
+      i += 1;
     } else {
       break;  // never after the reader's checks
     }
