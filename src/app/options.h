@@ -44,6 +44,7 @@ struct Options {
   nlohmann::json renderer = "auto";
   std::string autofire = "off";  // "off", "hold" or "toggle" (input/autofire.h)
   int autofireOn = kAutofireDefault, autofireOff = kAutofireDefault;  // ticks
+  bool inputDisplay = false;  // the machine's inputs as marks on the picture (present/inputdisplay.h)
   int speed = 100;  // percent of 60 ticks a second in slow motion (time/speed.h)
 
   // Every member of the file as read, the unknown ones included; written
@@ -118,6 +119,10 @@ inline const std::array kOptionFields = {
     OptionField{.name = "autofireOff", .slot = &Options::autofireOff, .lo = kAutofireMin,
                 .hi = kAutofireMax, .what = "autofire: frames Fire reads released between presses",
                 .label = "AUTOFIRE FRAMES OFF"},
+    OptionField{.name = "inputDisplay", .slot = &Options::inputDisplay,
+                .what = "the inputs the machine reads (directions, fire, coin, starts) as marks in "
+                        "the picture's top right corner",
+                .label = "INPUT DISPLAY"},
     OptionField{.name = "speed", .slot = &Options::speed, .lo = 10, .hi = 100,
                 .what = "the game speed in percent that `SlowMotion` switches to",
                 .range = "10-100 in steps of 10", .label = "SLOW MOTION SPEED", .step = 10},

@@ -31,6 +31,7 @@ const std::vector<Item>& items() {
       {"autofire", "hold", [](Rig& r) { return r.a->input.autofire().mode() == AutofireMode::Hold; }},
       {"autofireOn", 3, [](Rig& r) { return r.a->options.autofireOn == 3; }},
       {"autofireOff", 3, [](Rig& r) { return r.a->options.autofireOff == 3; }},
+      {"inputDisplay", true, [](Rig& r) { return r.a->options.inputDisplay; }},
       {"speed", 10, [](Rig& r) { return r.a->speed.chosen() == 10; }},
   };
   return v;
