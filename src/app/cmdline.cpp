@@ -53,7 +53,7 @@ const char* Usage() {
       "  and right or Enter / A change; every change is saved at once\n"
       "\n"
       "options.json in the settings folder (the defaults):\n" +
-      OptionsHelp();
+      OptionsFileHelp();
   return text.c_str();
 }
 

@@ -136,7 +136,7 @@ constexpr int kMaxOptionDepth = 8;
 std::string OptionsTable();
 // The same for the usage text: "  volume            100      (0-100)" per
 // line, the controls left to their own listing.
-std::string OptionsHelp();
+std::string OptionsFileHelp();
 
 // The choice nearest to ms (the larger of two as near).
 constexpr int AudioBufferChoice(int ms) {

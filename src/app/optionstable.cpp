@@ -51,7 +51,7 @@ std::string OptionsTable() {
   return t;
 }
 
-std::string OptionsHelp() {
+std::string OptionsFileHelp() {
   const Options d;
   std::string t;
   for (const OptionField& f : kOptionFields) {
