@@ -27,6 +27,7 @@ std::string App::Start(const StartOptions& o) {
   host_.SetRenderer(options.renderer == "software"      ? platform::Host::Renderer::Software
                     : options.renderer == "accelerated" ? platform::Host::Renderer::Accelerated
                                                         : platform::Host::Renderer::Auto);
+  applyAssists();
   runAhead.setFrames(o.runAhead.value_or(options.runAhead));
 
   // 1-3. Find and load the ROM set.
@@ -128,7 +129,7 @@ std::string App::Run() {
 }
 
 platform::Size App::size() const {
-  if (landscape || dip->Open || controls.open()) return kLandscape;
+  if (landscape || dip->Open || controls.open() || opts.Open) return kLandscape;
   return options.rotation ? kTurned : kPortrait;
 }
 
@@ -195,7 +196,7 @@ Result App::Update() {
     case TickKind::Play:
       break;
   }
-  const ArcadePorts p = input.ports();
+  const ArcadePorts p = input.ports(!plan_.hold);
   g->In0 = p.in0;
   g->In1 = p.in1;
   g->In2 = p.in1;
@@ -226,11 +227,22 @@ App::TickKind App::tickKind() {
     controls.openScreen(s);
     return TickKind::Screen;
   }
+  if (opts.Open) {
+    if (s.quit) return TickKind::End;
+    updateOptions(s);
+    if (input(Action::FullScreen)) host_.SetFullscreen(!host_.IsFullscreen());
+    return TickKind::Screen;
+  }
+  if (input(Action::Options)) {
+    openOptions();
+    return TickKind::Screen;
+  }
 
   if (dip->Open) {
     if (s.quit) return TickKind::End;
-    // Back from the controls screen: its A or B must not act here too.
-    updateDips(controls.afterClose(s));
+    // Back from the controls or options screen: its A or B must not act
+    // here too.
+    updateDips(opts.afterClose(controls.afterClose(s)));
     if (input(Action::FullScreen)) host_.SetFullscreen(!host_.IsFullscreen());
     return TickKind::Screen;
   }
@@ -238,6 +250,7 @@ App::TickKind App::tickKind() {
   if (input(Action::Quit) || s.quit) return TickKind::End;
   viewActions();
   displayActions();
+  assistActions();
   dipOpenInput(s);
   return TickKind::Play;
 }

@@ -19,6 +19,7 @@
 #include "app/present/runahead.h"
 #include "app/hiscores.h"
 #include "app/options.h"
+#include "app/optionscreen.h"
 #include "app/input/inputmap.h"
 #include "app/input/padlogic.h"
 #include "app/present/notices.h"
@@ -28,6 +29,7 @@
 #include "app/settings/kepthiscores.h"
 #include "app/time/playback.h"
 #include "app/time/statestore.h"
+#include "app/time/speed.h"
 #include "app/time/timecontrol.h"
 #include "app/snapshot.h"
 #include "assets/sha256.h"
@@ -170,6 +172,7 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   ControlsUnit controls;  // the mapping in use and the CONTROLS screen (input/controlsunit.h)
   Newcomer newcomer;  // the coin and start hint until the first credit
   InputMap input;  // this tick's actions and arcade ports (input/inputmap.h)
+  OptionsScreen opts;  // the OPTIONS screen (optionscreen.h, optionsui.cpp)
   RunAhead runAhead;  // the picture N frames ahead (present/runahead.h)
   std::unique_ptr<game::Game> g;
   std::unique_ptr<video::Renderer> r;
@@ -204,6 +207,7 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   // side of them (states.cpp, replay.cpp, keep.cpp) ----
   KeptHiScores hiScores;  // the high scores kept across runs (settings/kepthiscores.h)
   TimeControl time;  // pause, focus hold, rewind (time/timecontrol.h)
+  Speed speed;       // slow motion (time/speed.h)
   assets::Digest romDigest{};
   StateStore states;  // the quick state and the rewind history (time/statestore.h)
   Playback playback;  // the recording written and the one played (time/playback.h)
@@ -251,6 +255,19 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   void displayActions();
   void rotate();
   void setVolume(int volume, bool muted);
+  // Autofire and the other shooter options (assists.cpp): the settings
+  // from options, the actions in play, a recording's run marks.
+  void applyAssists();
+  // The OPTIONS screen (optionsui.cpp): opening it, its input, and every
+  // option applied after a change.
+  void openOptions();
+  void updateOptions(const padState& s);
+  void applyOptions();
+  void assistActions();
+  std::uint8_t runMarks() const;
+  // The game speed now (a replay's speed action, the SlowMotion action):
+  // the host's tick rate follows.
+  void setSpeed(int percent);
   // The machine runs with every input released (a settings screen is open).
   platform::Result idleFrame();
   // The settings unit's Teller: the notice line at once (say), a notice

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/controls.h"
+#include "app/options.h"
 #include "version.h"
 
 namespace vantor::app {
@@ -47,7 +48,12 @@ const char* Usage() {
       "Mouse, touch: the DIP button at the bottom left of the wide layout opens the\n"
       "  DIP switches while no game is being played\n"
       "DIP and CONTROLS screens: arrows or d-pad move, Enter / Space / A change, click\n"
-      "  or touch an item, Escape / B close (Tab also closes the DIP screen)\n";
+      "  or touch an item, Escape / B close (Tab also closes the DIP screen)\n"
+      "OPTIONS screen (F10, or its button on the DIP screen): up and down choose, left\n"
+      "  and right or Enter / A change; every change is saved at once\n"
+      "\n"
+      "options.json in the settings folder (the defaults):\n" +
+      OptionsFileHelp();
   return text.c_str();
 }
 

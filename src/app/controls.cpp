@@ -91,6 +91,9 @@ Controls Controls::Defaults() {
       {Action::Mute, {Key::KeyM}, {}},
       {Action::VolumeDown, {Key::Minus}, {}},
       {Action::VolumeUp, {Key::Equal}, {}},
+      {Action::AutofireToggle, {}, {}},
+      {Action::Options, {Key::F10}, {}},
+      {Action::SlowMotion, {Key::F7}, {}},
   };
   Controls c;
   for (const Row& r : rows) {

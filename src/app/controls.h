@@ -22,7 +22,7 @@ enum class Action : std::uint8_t {
   Coin, Start1, Start2, Left, Right, Up, Down, Fire,
   Controls, Dips, Reset, Layout, Panels, FullScreen, Debug, Quit,
   Pause, SaveState, LoadState, Rewind, Record,
-  Rotate, IntegerScale, Mute, VolumeDown, VolumeUp,
+  Rotate, IntegerScale, Mute, VolumeDown, VolumeUp, AutofireToggle, Options, SlowMotion,
 };
 
 // One row per input: its name in options.json and the words shown for it.
@@ -31,7 +31,7 @@ struct ActionInfo {
   std::string_view label;  // capitals, as the screens show it
 };
 
-constexpr std::array<ActionInfo, 26> kActions = {{
+constexpr std::array<ActionInfo, 29> kActions = {{
     {"Coin", "COIN"},
     {"Start1", "START 1 PLAYER"},
     {"Start2", "START 2 PLAYERS"},
@@ -58,9 +58,12 @@ constexpr std::array<ActionInfo, 26> kActions = {{
     {"Mute", "MUTE"},
     {"VolumeDown", "VOLUME DOWN"},
     {"VolumeUp", "VOLUME UP"},
+    {"AutofireToggle", "AUTOFIRE ON/OFF"},
+    {"Options", "OPTIONS SCREEN"},
+    {"SlowMotion", "SLOW MOTION"},
 }};
 constexpr int kActionCount = static_cast<int>(kActions.size());
-static_assert(kActionCount == static_cast<int>(Action::VolumeUp) + 1);
+static_assert(kActionCount == static_cast<int>(Action::SlowMotion) + 1);
 // Coin up to Fire: the inputs the arcade machine reads.
 constexpr int kGameInputs = static_cast<int>(Action::Fire) + 1;
 

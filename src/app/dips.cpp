@@ -32,6 +32,7 @@ std::unique_ptr<dipui::Screen> App::newDIPScreen() {
   s->OnReset = [this] { resetMachine(); };
   s->Changed = [this] { saveDips(); };
   s->OnControls = [this] { controls.openScreen(input.pad()); };
+  s->OnOptions = [this] { openOptions(); };
   s->Say = [this](const std::string& msg) {
     say(msg);
   };

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/app.h"
+#include "app/present/inputdisplay.h"
 #include "dipui/draw.h"
 #include "video/turn.h"
 
@@ -85,7 +86,10 @@ void App::Draw(platform::Image& out) {
   const std::span<std::uint8_t> px = target.Pixels();
   const video::Image frame(px, s.w, s.h);
   int dx = kDebugX, dy = kDebugY;
-  if (controls.open()) {
+  if (opts.Open && !controls.open()) {
+    opts.Draw(frame, options);
+    drawNotice(px, kLandscape.w, kLandscape.h, kScreenNoticeX, kScreenNoticeY);
+  } else if (controls.open()) {
     controls.Draw(frame);
     drawNotice(px, kLandscape.w, kLandscape.h, kScreenNoticeX, kScreenNoticeY);
   } else if (dip->Open) {
@@ -97,6 +101,7 @@ void App::Draw(platform::Image& out) {
     dx = kTurnedDebugX, dy = kTurnedDebugY;
   } else if (!landscape) {
     r->Draw(runAhead.picture(*g), px);
+    if (options.inputDisplay) DrawInputs(px, kPortrait.w, kPortrait.h, kInputsX, kInputsY, g->In0, g->In1);
     drawNotice(px, kPortrait.w, kPortrait.h, kPortraitNoticeX, kPortraitNoticeY, newcomer.text(*g));
     dx = kPortraitDebugX, dy = kPortraitDebugY;
   } else {
@@ -105,6 +110,9 @@ void App::Draw(platform::Image& out) {
     // Draw, DrawHUD, DrawPlayerHUD and Landscape one after the other, at a
     // third of the cost).
     r->DrawLandscape(runAhead.picture(*g), px);
+    // The game picture sits 80 pixels in from the left of the wide frame.
+    if (options.inputDisplay)
+      DrawInputs(px, kLandscape.w, kLandscape.h, 80 + kInputsX, kInputsY, g->In0, g->In1);
     if (plus) stats::DrawPanels(frame, *tr);
     dip->DrawButton(frame, dipui::Rect{kDipBtnX, kDipBtnY, kDipBtnW, kDipBtnH}, hoverBtn, tr->Playing);
     drawNotice(px, kLandscape.w, kLandscape.h, kNoticeX, kNoticeY, newcomer.text(*g));

@@ -32,6 +32,11 @@ bool decode(const json& v, const OptionField& f, Options& o) {
           const double d = v.get<double>();
           if (!std::isfinite(d)) return false;
           o.*slot = std::clamp(d, f.lo, f.hi);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+          if (!v.is_string()) return false;
+          const std::string w = v.get<std::string>();
+          for (std::string_view known : f.words)
+            if (sameKey(w, known)) o.*slot = std::string(known);
         } else {
           o.*slot = v;
         }

@@ -1,5 +1,6 @@
 // The documentation of options.json, made from kOptionFields and the
 // defaults of Options, so that the README cannot drift from the file.
+#include <algorithm>
 #include <cstdio>
 
 #include "app/options.h"
@@ -28,6 +29,9 @@ Cells cellsOf(const OptionField& f, const Options& d) {
   } else if (auto p = std::get_if<double Options::*>(&f.slot)) {
     c.def = number(d.*(*p));
     c.range = number(f.lo) + "-" + number(f.hi);
+  } else if (auto p = std::get_if<std::string Options::*>(&f.slot)) {
+    c.def = "\"" + d.*(*p) + "\"";
+    for (std::string_view w : f.words) c.range += (c.range.empty() ? "`" : ", `") + std::string(w) + "`";
   } else if (auto p = std::get_if<nlohmann::json Options::*>(&f.slot)) {
     c.def = (d.*(*p)).dump();
   }
@@ -43,6 +47,23 @@ std::string OptionsTable() {
   for (const OptionField& f : kOptionFields) {
     const Cells c = cellsOf(f, d);
     t += "| `" + std::string(f.name) + "` | `" + c.def + "` | " + c.range + " | " + std::string(f.what) + " |\n";
+  }
+  return t;
+}
+
+std::string OptionsFileHelp() {
+  const Options d;
+  std::string t;
+  for (const OptionField& f : kOptionFields) {
+    if (std::holds_alternative<nlohmann::json Options::*>(f.slot)) continue;  // the controls, above
+    const Cells c = cellsOf(f, d);
+    std::string line = "  " + std::string(f.name);
+    line.resize(std::max<std::size_t>(line.size() + 1, 20), ' ');
+    line += c.def;
+    line.resize(std::max<std::size_t>(line.size() + 1, 29), ' ');
+    std::string range = c.range;
+    std::erase(range, '`');
+    t += line + "(" + range + ")\n";
   }
   return t;
 }

@@ -38,10 +38,13 @@ std::string App::beginRecordingAs(const std::string& path, bool fromPowerOn, Rec
     start = &states.capture(running());
   }
   if (auto e = playback.begin(settings.writer(), path, how, romDigest, g->Dsw0, g->Dsw1, start,
-                              "vantor " + std::string(kVersion));
+                              "vantor " + std::string(kVersion), runMarks());
       !e.empty())
     return "recording " + path + ": " + e;
   if (!fromPowerOn) states.clearHistory();
+  // A recording begun in slow motion plays back at that speed.
+  if (speed.percent() != kSpeedMax)
+    playback.recorder().Action(rec::Speed, std::array{static_cast<std::uint8_t>(speed.percent())});
   return {};
 }
 
@@ -128,6 +131,9 @@ void App::applyActions(const ReplayTick& t) {
     } else if (kind == rec::RewoundTo && a.size() - i >= 4) {
       rewindTo(static_cast<std::uint32_t>(u16(i) | u16(i + 2) << 16));
       i += 4;
+    } else if (kind == rec::Speed && a.size() - i >= 1) {
+      setSpeed(a[i]);
+      i += 1;
     } else {
       break;  // never after the reader's checks
     }

@@ -30,7 +30,7 @@ std::uint32_t crcOf(std::span<const std::uint8_t> d) {
 }
 
 // Action kinds as indexes of a per-tick count.
-int kindIndex(std::uint8_t kind) { return kind >= rec::Reset && kind <= rec::RewoundTo ? kind : 0; }
+int kindIndex(std::uint8_t kind) { return kind >= rec::Reset && kind <= rec::Speed ? kind : 0; }
 
 }  // namespace
 
@@ -226,7 +226,7 @@ std::string ReplayReader::checkChunk(std::uint32_t count) {
     Span s{{last_[0], last_[1], last_[2], last_[3], last_[4]}, !(flags & rec::NoFrame),
            static_cast<std::uint32_t>(acts_.size()), 0};
     if (flags & rec::Actions) {
-      int seen[6] = {};
+      int seen[7] = {};
       for (;;) {
         if (!have(1)) return "tick cut short";
         const std::uint8_t kind = raw[i];
@@ -235,7 +235,7 @@ std::string ReplayReader::checkChunk(std::uint32_t count) {
           break;
         }
         const int k = kindIndex(kind);
-        if (k == 0 || (kind == rec::RewoundTo && version_ < 2)) return "unknown action";
+        if (k == 0 || (kind >= rec::RewoundTo && version_ < 2)) return "unknown action";
         if (++seen[k] > rec::kMaxPerTick) return "too many actions in one tick";
         const std::size_t from = i++;
         if (kind == rec::Reset) {
@@ -262,6 +262,10 @@ std::string ReplayReader::checkChunk(std::uint32_t count) {
           // The tick it went back to lies before this one.
           if (le(&raw[i], 4) > decoded_ + t) return "rewind to a later tick";
           i += 4;
+        } else if (kind == rec::Speed) {
+          if (!have(1)) return "tick cut short";
+          if (raw[i] < 10 || raw[i] > 100 || raw[i] % 10 != 0) return "speed outside 10-100";
+          i += 1;
         }
         acts_.insert(acts_.end(), raw.begin() + static_cast<std::ptrdiff_t>(from),
                      raw.begin() + static_cast<std::ptrdiff_t>(i));

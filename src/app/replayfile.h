@@ -30,6 +30,8 @@
 //   4 one frame rewound    (no data; the rewind history gives the state)
 //   5 rewound to a tick    the tick (4) whose start the machine went back to
 //                          (version 2; older files have only kind 4)
+//   6 speed                the game speed from this tick on, in percent (1):
+//                          10-100 in steps of 10 (version 2)
 // The values are those the frame saw, after the tick's actions. A tick holds
 // at most rec::kMaxPerTick actions of each kind, so a chunk's raw bytes
 // never pass ReplayReader::MaxChunkBytes().
@@ -51,7 +53,7 @@ class Writer;
 namespace vantor::app {
 
 namespace rec {
-constexpr std::uint8_t Reset = 1, Write = 2, Load = 3, Rewound = 4, RewoundTo = 5;
+constexpr std::uint8_t Reset = 1, Write = 2, Load = 3, Rewound = 4, RewoundTo = 5, Speed = 6;
 constexpr std::uint8_t NoFrame = 0x20, Actions = 0x40;
 constexpr int kChunkTicks = 600;
 // Header flags: a start state follows, and the run marks.
@@ -214,7 +216,7 @@ class Recorder {
   std::uint8_t last_[5] = {0xFF, 0xFF, 0xFF, 0xFF, 0x4B};
   std::uint8_t marks_ = 0;
   std::uint32_t ticks_ = 0, chunkTicks_ = 0;
-  int perTick_[6] = {};
+  int perTick_[7] = {};
 };
 
 }  // namespace vantor::app

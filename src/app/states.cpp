@@ -34,7 +34,7 @@ void App::beginTick() {
   }
   plan_ = time.plan(input.actions(), {.focused = host_.HasFocus(),
                                       .pauseOnFocusLoss = options.pauseOnFocusLoss,
-                                      .keysTaken = dip->Open || controls.open() || playback.replaying(),
+                                      .keysTaken = dip->Open || controls.open() || opts.Open || playback.replaying(),
                                       .binding = controls.open()});
   if (plan_.record) toggleRecording();
   if (plan_.saveState) saveQuick();

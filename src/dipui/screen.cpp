@@ -91,6 +91,7 @@ void Screen::HitsInto(std::vector<Hit>& hits) const {
   hits.push_back({{14, ry, 112, 18}, HitReset});
   hits.push_back({{14, ry + 24, 54, 14}, HitDefaults});
   hits.push_back({{72, ry + 24, 54, 14}, HitClose});
+  if (OnOptions) hits.push_back({{260, ry + 24, 54, 14}, HitOptions});
   if (OnControls) hits.push_back({{318, ry + 24, 54, 14}, HitControls});
 }
 
@@ -144,6 +145,9 @@ void Screen::Click(const Hit& h) {
       break;
     case HitControls:
       if (OnControls) OnControls();
+      break;
+    case HitOptions:
+      if (OnOptions) OnOptions();
       break;
     default:
       break;
@@ -287,7 +291,7 @@ void Screen::Draw(Image img) const {
   for (std::string_view t : Spec->Notes) note(t);
   note(kKeysNote);
 
-  const int b = n - (OnControls ? 4 : 3);  // the first button after the fields
+  const int b = n - 3 - (OnControls ? 1 : 0) - (OnOptions ? 1 : 0);  // the first button after the fields
   const Rect reset = hits[b].R;
   Box(img, reset, kResetBody, b == focus ? kFocus : kResetEdge);
   Centred(img, reset, "RESET", 2, kLever.packed());
@@ -300,10 +304,15 @@ void Screen::Draw(Image img) const {
   const Rect close = hits[b + 2].R;
   Box(img, close, kPanel, b + 2 == focus ? kFocus : kPanelEdge);
   Centred(img, close, "CLOSE", 1, kWhite.packed());
+  if (OnOptions) {
+    const int i = b + 3;
+    Box(img, hits[i].R, kPanel, i == focus ? kFocus : kPanelEdge);
+    Centred(img, hits[i].R, "OPTIONS", 1, kWhite.packed());
+  }
   if (OnControls) {
-    const Rect controls = hits[b + 3].R;
-    Box(img, controls, kPanel, b + 3 == focus ? kFocus : kPanelEdge);
-    Centred(img, controls, "CONTROLS", 1, kWhite.packed());
+    const int i = b + 3 + (OnOptions ? 1 : 0);
+    Box(img, hits[i].R, kPanel, i == focus ? kFocus : kPanelEdge);
+    Centred(img, hits[i].R, "CONTROLS", 1, kWhite.packed());
   }
 }
 

@@ -21,6 +21,7 @@ enum HitKind : int {
   HitDefaults = 3,  // DEFAULTS button (factory settings)
   HitClose = 4,     // CLOSE button
   HitControls = 5,  // CONTROLS button (only with OnControls)
+  HitOptions = 6,   // OPTIONS button (only with OnOptions)
 };
 
 struct Hit {
@@ -39,6 +40,7 @@ struct Screen {
   std::function<void()> Changed;                  // optional: after every change
   std::function<void(const std::string&)> Say;    // optional: shows a message
   std::function<void()> OnControls;               // optional: opens the controls screen
+  std::function<void()> OnOptions;                // optional: opens the options screen
   bool Open = false;
   int Focus = -1;                  // index into Hits(), -1 for none
   std::vector<std::uint8_t> Boot;  // bank bytes as the running game read them

@@ -99,6 +99,8 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& out) {
       if (v.size() != 1 || v[0] < '0' || v[0] > '4')
         return "--run-ahead wants a number of frames from 0 to 4, got \"" + std::string(v) + "\"";
       o.runAhead = v[0] - '0';
+    } else if (opt(a, "--speed", v)) {
+      return "--speed: the headless runner has no clock, it runs every frame as fast as it can";
     } else if (opt(a, "--config-dir", v)) {
       o.configDir = v;
     } else if (opt(a, "--screenshot", v)) {

@@ -47,6 +47,61 @@ TEST(Options, FileAtStartUp) {
   }
 }
 
+// A word member takes one of its words in any letter case; another word
+// leaves its default, a value that is no text sets the file aside. Its
+// numbers clamp to their bounds. What is read reaches autofire.
+TEST(Options, AutofireMembers) {
+  struct Case {
+    const char* text;
+    const char* mode;
+    int on, off;
+    bool setAside;
+  } cases[] = {
+      {R"({"autofire":"hold"})", "hold", 2, 2, false},
+      {R"({"AUTOFIRE":"Toggle","autofireOn":0,"autofireOff":31})", "toggle", 1, 30, false},
+      {R"({"autofire":"turbo","autofireOn":5})", "off", 5, 2, false},
+      {R"({"autofire":true})", "off", 2, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Rig rig;
+    rig.file("options.json", c.text);
+    ASSERT_EQ(rig.start(), "");
+    EXPECT_EQ(rig.a->options.autofire, c.mode);
+    EXPECT_EQ(rig.a->options.autofireOn, c.on);
+    EXPECT_EQ(rig.a->options.autofireOff, c.off);
+    EXPECT_EQ(fs::exists(rig.cfg + "/options.json.bad"), c.setAside);
+    EXPECT_EQ(rig.a->input.autofire().mode(), AutofireModeFromName(c.mode));
+  }
+}
+
+// AutofireToggle, once bound to a key or a pad button, switches the chosen
+// mode off and on; with the mode off it only says so.
+TEST(Options, AutofireToggleActionByKeyAndPad) {
+  Rig rig;
+  rig.file("options.json", R"({"autofire":"hold","controls":{"AutofireToggle":["KeyT"]},)"
+                           R"("pad":{"AutofireToggle":[6]}})");
+  ASSERT_EQ(rig.start(), "");
+  rig.tick();
+  EXPECT_TRUE(rig.a->input.autofire().active());
+  rig.tick({Key::KeyT});
+  EXPECT_FALSE(rig.a->input.autofire().active());
+  EXPECT_EQ(rig.a->noticeMsg, "AUTOFIRE: OFF");
+  rig.tick();
+  rig.pad({6});
+  rig.tick();
+  EXPECT_TRUE(rig.a->input.autofire().active());
+  EXPECT_EQ(rig.a->noticeMsg, "AUTOFIRE: ON");
+
+  Rig off;
+  off.file("options.json", R"({"controls":{"AutofireToggle":["KeyT"]}})");
+  ASSERT_EQ(off.start(), "");
+  off.tick();
+  off.tick({Key::KeyT});
+  EXPECT_FALSE(off.a->input.autofire().active());
+  EXPECT_EQ(off.a->noticeMsg, "AUTOFIRE: OFF IN OPTIONS");
+}
+
 TEST(Options, RewriteKeepsUnknownMembersAndReplacesAnySpelling) {
   Rig rig;
   rig.file("options.json", R"({"KeepHighScores":false,"later":{"a":[1,2]},"n":7})");
@@ -57,7 +112,8 @@ TEST(Options, RewriteKeepsUnknownMembersAndReplacesAnySpelling) {
   EXPECT_EQ(j, nlohmann::json::parse(
                    R"({"keepHighScores":false,"pauseOnFocusLoss":false,"later":{"a":[1,2]},"n":7,)"
                    R"("controls":{},"pad":{},"rotation":0,"integerScale":false,"volume":100,)"
-                   R"("muted":false,"runAhead":0,"audioBufferMs":60,"renderer":"auto"})"));
+                   R"("muted":false,"runAhead":0,"audioBufferMs":60,"renderer":"auto",)"
+                   R"("autofire":"off","autofireOn":2,"autofireOff":2,"inputDisplay":false,"speed":100})"));
   // And it reads back the same.
   Options o;
   ASSERT_TRUE(ParseOptions(rig.read("options.json"), o));

@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::string_view kInstructions =
     "CHOOSE AN INPUT, PRESS ENTER OR A, THEN ITS NEW KEY OR BUTTON. SAVED AT ONCE.";
-constexpr int kTop = 36, kRowH = 12, kColW = 183, kColGap = 6, kLeft = 6;
+constexpr int kTop = 36, kRowH = 10, kColW = 183, kColGap = 6, kLeft = 6;
 constexpr int kKeysX = 70, kPadX = 142;  // columns inside a row
 
 // A line of text built in place, cut to what fits.

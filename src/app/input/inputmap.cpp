@@ -29,10 +29,13 @@ bool InputMap::padHolds(Action a) const {
   }
 }
 
-ArcadePorts InputMap::ports() {
+ArcadePorts InputMap::ports(bool frame) {
   std::array<std::uint8_t, 2> p{0xFF, 0xFF};
   for (const PortBit& b : kPortBits)
     if (keys_.isHeld(b.action) || padHolds(b.action)) p[b.port] &= static_cast<std::uint8_t>(~b.bit);
+  constexpr PortBit fire = kPortBits[static_cast<int>(Action::Fire)];
+  static_assert(fire.action == Action::Fire);
+  p[fire.port] = autofire_.apply(p[fire.port], fire.bit, !(p[fire.port] & fire.bit), frame);
   // A tap of the pad's coin button holds coin 1 for its tick and three more.
   if (pad_.last.coin) coinFrames_ = kCoinPulse;
   else if (coinFrames_ > 0) --coinFrames_;

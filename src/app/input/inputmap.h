@@ -6,7 +6,8 @@
 // program rather than start a game).
 //
 // Owns: this tick's actions, the pad tracker (its edges, holds and the
-// quit combination) and the gamepad coin pulse.
+// quit combination), the gamepad coin pulse and autofire
+// (input/autofire.h), which acts on the fire bit last.
 // Touches: reads the host's keys and pads and the Controls it is given;
 // changes nothing outside itself. The caller writes the ports into the
 // machine.
@@ -16,6 +17,7 @@
 #include <cstdint>
 
 #include "app/controls.h"
+#include "app/input/autofire.h"
 #include "app/input/padlogic.h"
 #include "platform/platform.h"
 
@@ -67,10 +69,15 @@ class InputMap {
   // Frames the pads' coin and start buttons have been held together.
   int quitHeld() const { return pad_.bothHeld; }
 
-  // The ports of a tick in play. Advances the coin pulse, so it is asked
-  // once in such a tick (never in a tick the game's inputs are held
-  // released).
-  ArcadePorts ports();
+  // The ports of a tick in play, after autofire. Advances the coin pulse,
+  // so it is asked once in such a tick (never in a tick the game's inputs
+  // are held released); `frame` is whether the tick runs a frame (the
+  // autofire pattern counts only those).
+  ArcadePorts ports(bool frame = true);
+
+  // Autofire's settings and its switch (the AutofireToggle action).
+  Autofire& autofire() { return autofire_; }
+  const Autofire& autofire() const { return autofire_; }
 
  private:
   // A game input as the pads give it this tick, with their rules.
@@ -80,6 +87,7 @@ class InputMap {
   ActionFrame acts_;  // keyboard and pads
   padTracker pad_;
   int coinFrames_ = 0;  // ticks left of a gamepad coin's pulse
+  Autofire autofire_;
 };
 
 }  // namespace vantor::app

@@ -9,9 +9,9 @@ const std::string& Playback::recordPath() const {
 
 std::string Playback::begin(platform::Writer* w, const std::string& path, Recorder::Create how,
                             const assets::Digest& romSet, std::uint8_t dsw0, std::uint8_t dsw1,
-                            const Snapshot* start, const std::string& program) {
+                            const Snapshot* start, const std::string& program, std::uint8_t marks) {
   rec_ = std::make_unique<Recorder>(w);
-  if (auto e = rec_->Begin(path, how, romSet, dsw0, dsw1, start, program); !e.empty()) {
+  if (auto e = rec_->Begin(path, how, romSet, dsw0, dsw1, start, program, marks); !e.empty()) {
     taken_ = rec_->Taken();
     rec_.reset();
     return e;

@@ -28,7 +28,7 @@ class Playback {
   // tells a name that exists already).
   std::string begin(platform::Writer* w, const std::string& path, Recorder::Create how,
                     const assets::Digest& romSet, std::uint8_t dsw0, std::uint8_t dsw1, const Snapshot* start,
-                    const std::string& program);
+                    const std::string& program, std::uint8_t marks = 0);
   bool taken() const { return taken_; }
   void clearTaken() { taken_ = false; }
 

@@ -568,6 +568,12 @@ std::string Host::RunGame(GameObject& game) {
     if (quit || QuitRequested()) return {};
     // Ticks due by the clock, not by the display: tps per second exactly.
     const Uint64 now = SDL_GetPerformanceCounter();
+    if (retime_) {
+      // A new rate (slow motion) counts from the last tick, never catching up.
+      base = now;
+      done = 0;
+      retime_ = false;
+    }
     Uint64 due = (now - base) * static_cast<Uint64>(tps_) / freq;
     if (due > done + 8) {  // after a stall: resume from now instead of catching up
       base = now - (done * freq) / static_cast<Uint64>(tps_);

@@ -43,7 +43,11 @@ class Host final : public platform::Host {
   void SetWindowResizable(bool on) override;
   bool IsFullscreen() const override;
   void SetFullscreen(bool on) override;
-  void SetTPS(int tps) override { tps_ = tps > 0 ? tps : 60; }
+  void SetTPS(int tps) override {
+    const int t = tps > 0 ? tps : 60;
+    retime_ = retime_ || t != tps_;
+    tps_ = t;
+  }
   std::string RunGame(GameObject& game) override;
 
   bool HasFocus() const override { return focused_; }
@@ -105,6 +109,7 @@ class Host final : public platform::Host {
   Size window_{640, 480};
   bool resizable_ = false, fullscreen_ = false;
   int tps_ = 60;
+  bool retime_ = false;  // the rate changed: the clock starts again from now
   GameObject* game_ = nullptr;  // the game RunGame drives
   SDL_Rect windowed_{};         // the window before full screen
   int mismatch_ = 0;            // draws since SDL's window size and the real one differ

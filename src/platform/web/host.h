@@ -61,7 +61,12 @@ class Host final : public platform::Host {
   void SetWindowResizable(bool) override {}
   bool IsFullscreen() const override;
   void SetFullscreen(bool on) override;
-  void SetTPS(int tps) override { tps_ = tps > 0 ? tps : 60; }
+  void SetTPS(int tps) override {
+    const int t = tps > 0 ? tps : 60;
+    // A new rate (slow motion) counts from the next frame, never catching up.
+    if (t != tps_) clockRunning_ = false;
+    tps_ = t;
+  }
   // The window has the focus and the page is shown; for scripted ticks,
   // what the script says (as in the headless runner).
   bool HasFocus() const override { return scripted ? cur_.focused : focused_ && visible_; }
