@@ -170,6 +170,10 @@ void Synth::Render(float* stereo, int frames) {
         for (int t = 0; t < ntones; ++t) {
           if (counter[t] >= tps) {
             counter[t] -= tps;
+          } else if (period[t] == 1.0) {
+            // The idle period: the same steps, with the division and the
+            // product by 1 (both exact) left out of the chain.
+            silentStep(counter[t], level[t], 1.0, tps);
           } else {
             silentStep(counter[t], level[t], period[t], tps);
           }
