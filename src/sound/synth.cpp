@@ -3,6 +3,7 @@
 #include "sound/synth.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <type_traits>
 
@@ -137,15 +138,26 @@ void Synth::Render(float* stereo, int frames) {
     }
     unsigned silent = 0;  // bit j: channel j adds nothing in this run
     // The silent channels' tones, stepped together sample by sample so
-    // that their independent chains of arithmetic overlap.
+    // that their independent chains of arithmetic overlap. Two generators
+    // with the same counter, level and period (the same bits) take the
+    // same steps and stay equal, so only the first of them is stepped and
+    // the others take its result: at power-on all six are one.
     std::array<double, 6> counter{}, level{}, period{};
-    std::array<int, 6> tone{};
+    std::array<int, 6> tone{}, same{};
     int ntones = 0;
     for (int j = 0; j < 6; ++j) {
       const Channel& ch = ch_[j];
+      same[j] = -1;
       if (ch.volume != 0 || lp_[j] != 0) continue;
       silent |= 1u << j;
       if (ch.toneOff) continue;
+      const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+      for (int t = 0; t < ntones && same[j] < 0; ++t) {
+        if (bits(counter[t]) == bits(gen_[j].counter) && bits(level[t]) == bits(gen_[j].level) &&
+            bits(period[t]) == bits(ch.period))
+          same[j] = t;
+      }
+      if (same[j] >= 0) continue;
       tone[ntones] = j;
       counter[ntones] = gen_[j].counter;
       level[ntones] = gen_[j].level;
@@ -158,6 +170,10 @@ void Synth::Render(float* stereo, int frames) {
         for (int t = 0; t < ntones; ++t) {
           if (counter[t] >= tps) {
             counter[t] -= tps;
+          } else if (period[t] == 1.0) {
+            // The idle period: the same steps, with the division and the
+            // product by 1 (both exact) left out of the chain.
+            silentStep(counter[t], level[t], 1.0, tps);
           } else {
             silentStep(counter[t], level[t], period[t], tps);
           }
@@ -166,6 +182,11 @@ void Synth::Render(float* stereo, int frames) {
       for (int t = 0; t < ntones; ++t) {
         gen_[tone[t]].counter = counter[t];
         gen_[tone[t]].level = level[t];
+      }
+      for (int j = 0; j < 6; ++j) {
+        if (same[j] < 0) continue;
+        gen_[j].counter = counter[same[j]];
+        gen_[j].level = level[same[j]];
       }
     }
     // Mixes samples [i, end); a masked mix leaves the silent channels out.

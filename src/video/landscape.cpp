@@ -18,11 +18,12 @@ std::uint32_t rgba(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return v;
 }
 
+// The first row pixel by pixel, the others copied from it.
 void fillRect(Image f, int x0, int y0, int w, int h, std::uint32_t px) {
-  for (int y = y0; y < y0 + h; ++y) {
-    std::uint8_t* row = f.at(x0, y);
-    for (int x = 0; x < w; ++x) put(row + 4 * x, px);
-  }
+  if (w <= 0 || h <= 0) return;
+  std::uint8_t* first = f.at(x0, y0);
+  for (int x = 0; x < w; ++x) put(first + 4 * x, px);
+  for (int y = y0 + 1; y < y0 + h; ++y) std::memcpy(f.at(x0, y), first, static_cast<std::size_t>(w) * 4);
 }
 
 }  // namespace
