@@ -3,8 +3,8 @@
 #include "sound/synth.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 namespace vantor::sound {
@@ -151,7 +151,12 @@ void Synth::Render(float* stereo, int frames) {
       if (ch.volume != 0 || lp_[j] != 0) continue;
       silent |= 1u << j;
       if (ch.toneOff) continue;
-      const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+      // The doubles' bits (the page's library has no std::bit_cast).
+      const auto bits = [](double v) {
+        std::uint64_t u;
+        std::memcpy(&u, &v, sizeof u);
+        return u;
+      };
       for (int t = 0; t < ntones && same[j] < 0; ++t) {
         if (bits(counter[t]) == bits(gen_[j].counter) && bits(level[t]) == bits(gen_[j].level) &&
             bits(period[t]) == bits(ch.period))

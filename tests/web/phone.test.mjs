@@ -219,18 +219,27 @@ test('the left-handed option swaps the stick and fire halves', async () => {
   });
 });
 
-test('the menu opens the DIP switches through the control mapping', async () => {
-  await withPhone('?test', kUpright, async (page) => {
-    await step(page, 5);
-    await page.tap('[data-control="menu"]');
-    assert.ok(await page.isVisible('#menu'));
-    await page.tap('[data-menu="dips"]');
-    assert.ok(!(await page.isVisible('#menu')));
-    await step(page, 5);
-    // The DIP screen is drawn in the wide picture, on its green ground.
-    const px = await page.evaluate(() => { const p = vantor.pixels(); return [p.width, Array.from(p.data.subarray(8 * 384 + 8, 8 * 384 + 12))]; });
-    assert.deepEqual(px, [384, [18, 60, 34, 255]]);
-  });
+test('the menu opens the DIP switches, CONTROLS and OPTIONS through the control mapping', async () => {
+  const seen = new Map();
+  for (const screen of ['dips', 'controls', 'options']) {
+    await withPhone('?test', kUpright, async (page) => {
+      await step(page, 5);
+      await page.tap('[data-control="menu"]');
+      assert.ok(await page.isVisible('#menu'));
+      await page.tap(`[data-menu="${screen}"]`);
+      assert.ok(!(await page.isVisible('#menu')));
+      await step(page, 5);
+      // Each screen is drawn in the wide picture, on the DIP screen's green
+      // ground, and each is a picture of its own.
+      const [w, ground, all] = await page.evaluate(() => {
+        const p = vantor.pixels();
+        return [p.width, Array.from(p.data.subarray(8 * 384 + 8, 8 * 384 + 12)), Array.from(p.data).join(',')];
+      });
+      assert.deepEqual([w, ground], [384, [18, 60, 34, 255]], screen);
+      for (const [other, picture] of seen) assert.notEqual(all, picture, `${screen} shows what ${other} showed`);
+      seen.set(screen, all);
+    });
+  }
 });
 
 test('audio starts at the end of the first touch, with a phone-sized buffer', async () => {

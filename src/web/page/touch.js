@@ -1,6 +1,6 @@
 // The touch controls: a floating stick on one half of the room the
 // picture leaves, fire on the other, COIN, 1P, 2P and MENU at the top
-// edge, and the menu (DIP switches, controls, full screen, left-handed,
+// edge, and the menu (DIP switches, controls, options, full screen, left-handed,
 // vibration, sound buffer, ROM set, settings file). They appear once the
 // page sees a touch screen (`pointer: coarse`, or a first touch) and not
 // before. What they hold reaches the program as a standard pad of its own
@@ -228,6 +228,7 @@
       if (!what) return;
       if (what === 'dips') pulse(bits.dips);
       if (what === 'controls') pulse(bits.controls);
+      if (what === 'options') pulse(bits.options);
       if (what === 'fullscreen') shell.fullscreen(!document.fullscreenElement);
       if (what === 'lefthanded') prefs.leftHanded = !prefs.leftHanded;
       if (what === 'vibrate') prefs.vibrate = !prefs.vibrate;
@@ -278,7 +279,7 @@
     page = p;
     bits = {
       fire: actionBit('Fire'), coin: actionBit('Coin'), start1: actionBit('Start1'), start2: actionBit('Start2'),
-      dips: actionBit('Dips'), controls: actionBit('Controls'),
+      dips: actionBit('Dips'), controls: actionBit('Controls'), options: actionBit('Options'),
     };
     loadPrefs();
     wireStick();
