@@ -1,12 +1,16 @@
 // A ranked run of the window program (driven through the headless host)
 // submitted to a real board: F8 from a machine with other DIP switches and
-// a kept high-score table, a credit, a start, no fire until the game over;
+// a kept high-score table, a credit, a start, no fire until the game over (and a kept high-score
+// table, which must stay out of the run);
 // the run is sent on its own thread, the player is created and its key
 // kept in an options.json only its owner can read, and the board verifies
 // the run as an arcade one with the score the runner sees.
 #include <sys/stat.h>
 
 #include "app/app.h"
+#include "app/hiscores.h"
+#include "assets/roms.h"
+#include "game/game.h"
 #include "platform/headless/host.h"
 #include "platform/http/post.h"
 #include "rig.h"
@@ -26,6 +30,26 @@ TEST(RankedRunWindow, IsSubmittedToTheBoardAndVerifiedAsArcade) {
   ASSERT_EQ(platform::WriteFileAtomic(cfg + "/options.json",
                                       nlohmann::json{{"board", url}, {"boardName", "ACE"}}.dump()),
             "");
+  // A kept high-score table with a high score of 999999, which the
+  // program puts back after every boot but a ranked run's.
+  const std::array<std::uint8_t, app::kHiScoreLen> keptHigh{0x99, 0x99, 0x99};
+  {
+    assets::ROMs roms;
+    ASSERT_EQ(assets::Load(kSet, roms), "");
+    game::Game g;
+    g.SetROM(roms.Main);
+    g.Dsw0 = 0xFF;
+    g.Dsw1 = 0x4B;
+    g.Boot();
+    app::HiScores h;
+    std::copy_n(g.ram.begin() + (app::kHiTable - 0xA800), app::kHiTableLen, h.table.begin());
+    std::copy_n(g.ram.begin() + (app::kHiScore - 0xA800), app::kHiScoreLen, h.high.begin());
+    h.high = keptHigh;
+    ASSERT_EQ(app::CheckHiScores(h, roms.Main), "");
+    ASSERT_EQ(platform::WriteFileAtomic(cfg + "/hiscores/" + assets::DigestHex(assets::RomSetDigest(roms), 16) + ".json",
+                                        app::EncodeHiScores(h)),
+              "");
+  }
   // Switches other than the factory ones: the ranked run sets them back.
   ASSERT_EQ(platform::WriteFileAtomic(cfg + "/dips.json", R"({"DSW0": 238, "DSW1": 74})"), "");
 
@@ -41,6 +65,12 @@ TEST(RankedRunWindow, IsSubmittedToTheBoardAndVerifiedAsArcade) {
   // Some play before the run: none of it may reach the recording.
   for (int t = 0; t < 120; ++t) ASSERT_EQ(host.Tick(a).code, platform::Result::Continue);
   ASSERT_EQ(a.machine().Dsw0, 238);
+  const auto high = [&] {
+    std::array<std::uint8_t, app::kHiScoreLen> v{};
+    std::copy_n(a.machine().ram.begin() + (app::kHiScore - 0xA800), app::kHiScoreLen, v.begin());
+    return v;
+  };
+  ASSERT_EQ(high(), keptHigh);  // the kept table went into the machine
 
   std::string notice;
   bool sawRanked = false;
@@ -61,6 +91,7 @@ TEST(RankedRunWindow, IsSubmittedToTheBoardAndVerifiedAsArcade) {
   ASSERT_TRUE(notice.starts_with("SUBMITTED ")) << notice;
   EXPECT_EQ(a.machine().Dsw0, 0xFF);
   EXPECT_EQ(a.machine().Dsw1, 0x4B);
+  EXPECT_NE(high(), keptHigh) << "the kept high scores went into the ranked run's machine";
 
   // The key was kept, in a file of mode 0600, and printed nowhere.
   a.drainSaves();
