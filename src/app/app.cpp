@@ -16,6 +16,7 @@ std::string App::Start(const StartOptions& o) {
   settings.open(o.userConfig ? defaultConfigFolder() : o.configDir, o.backgroundWrites, *this);
   tap_ = o.tap;
   tapCtx_ = o.tapCtx;
+  ranked = std::make_unique<RankedRun>(o.boardPost);
 
   if (auto n = LoadOptions(settings.file("options.json"), options); !n.empty()) {
     tell(n);
@@ -183,6 +184,7 @@ void App::toggleLayout() {
 Result App::Update() {
   ++frames;
   settings.poll();
+  pollRanked();
   input.read(host_, controls.mapping());
   const bool wasShown = runAhead.beginTick();
   beginTick();

@@ -23,6 +23,7 @@
 #include "app/input/inputmap.h"
 #include "app/input/padlogic.h"
 #include "app/present/notices.h"
+#include "app/ranked/ranked.h"
 #include "app/replayfile.h"
 #include "app/rewind.h"
 #include "app/settings/folder.h"
@@ -93,6 +94,9 @@ struct StartOptions {
   // Settings files are written on a thread of their own (the window
   // program) instead of inside the tick that changed them.
   bool backgroundWrites = false;
+  // Sends a request to the score board (ranked runs); null: a build
+  // without the network, whose ranked runs stay in replays/.
+  BoardPost boardPost = nullptr;
 };
 
 // The audio player's reader: the pcm adapter over the synthesizer.
@@ -211,6 +215,7 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   assets::Digest romDigest{};
   StateStore states;  // the quick state and the rewind history (time/statestore.h)
   Playback playback;  // the recording written and the one played (time/playback.h)
+  std::unique_ptr<RankedRun> ranked;  // the ranked run and its submissions (ranked/ranked.h)
   // The end line of a headless replay: frames played, scores, high score.
   std::string replayLine() const;
   // Starts (path non-empty) or stops a recording. Empty on success.
@@ -288,6 +293,14 @@ class App final : public platform::GameObject, private SettingsFolder::Teller {
   void loadQuick();
   void rewindStep();
   void toggleRecording();
+  // The ranked run (rankedrun.cpp): the Ranked action's reset and
+  // recording; its end, saved and handed to the board; the board's answers.
+  void startRanked();
+  void finishRanked();
+  void pollRanked();
+  // A recording under replays/ named after the time (prefix before it);
+  // says what went wrong. True when it began.
+  bool recordNew(const std::string& prefix, bool fromPowerOn);
   platform::Result replayTick();
   void applyActions(const ReplayTick& t);
   // Right after every Boot: the kept high scores go into the machine.

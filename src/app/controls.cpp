@@ -86,6 +86,7 @@ Controls Controls::Defaults() {
       {Action::LoadState, {Key::F9}, {}},
       {Action::Rewind, {Key::Backspace}, {padbtn::L1}},
       {Action::Record, {Key::F2}, {}},
+      {Action::Ranked, {Key::F8}, {}},
       {Action::Rotate, {Key::KeyR}, {}},
       {Action::IntegerScale, {Key::KeyI}, {}},
       {Action::Mute, {Key::KeyM}, {}},

@@ -21,7 +21,7 @@ namespace vantor::app {
 enum class Action : std::uint8_t {
   Coin, Start1, Start2, Left, Right, Up, Down, Fire,
   Controls, Dips, Reset, Layout, Panels, FullScreen, Debug, Quit,
-  Pause, SaveState, LoadState, Rewind, Record,
+  Pause, SaveState, LoadState, Rewind, Record, Ranked,
   Rotate, IntegerScale, Mute, VolumeDown, VolumeUp, AutofireToggle, Options, SlowMotion,
 };
 
@@ -31,7 +31,7 @@ struct ActionInfo {
   std::string_view label;  // capitals, as the screens show it
 };
 
-constexpr std::array<ActionInfo, 29> kActions = {{
+constexpr std::array<ActionInfo, 30> kActions = {{
     {"Coin", "COIN"},
     {"Start1", "START 1 PLAYER"},
     {"Start2", "START 2 PLAYERS"},
@@ -53,6 +53,7 @@ constexpr std::array<ActionInfo, 29> kActions = {{
     {"LoadState", "LOAD STATE"},
     {"Rewind", "REWIND"},
     {"Record", "RECORD REPLAY"},
+    {"Ranked", "RANKED RUN"},
     {"Rotate", "ROTATE"},
     {"IntegerScale", "INTEGER SCALING"},
     {"Mute", "MUTE"},

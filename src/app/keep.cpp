@@ -28,8 +28,10 @@ void App::booted(bool reset) {
     playback.recorder().Action(rec::Reset, d);
   }
   hiScores.booted(*g);
-  // A replay brings what was put into its machine itself.
-  if (playback.replaying() || !options.keepHighScores) return;
+  if (!ranked->active()) ranked->otherBoot();
+  // A replay brings what was put into its machine itself; a ranked run's
+  // machine gets nothing.
+  if (playback.replaying() || !options.keepHighScores || ranked->machineRanked()) return;
   const std::string p = hiScoresFile();
   if (p.empty()) return;
   std::string notice;
@@ -42,7 +44,9 @@ void App::booted(bool reset) {
 }
 
 void App::watchHiScores() {
-  if (playback.replaying() || !options.keepHighScores || settings.folder().empty()) return;
+  if (playback.replaying() || !options.keepHighScores || settings.folder().empty() ||
+      ranked->machineRanked())
+    return;
   const std::optional<HiScores> h = hiScores.changed(*g);
   if (!h) return;
   settings.post("HIGH SCORES", [dir = joinPath(settings.folder(), "hiscores"), p = hiScoresFile(),

@@ -12,6 +12,9 @@
 #include "app/findrom.h"
 #include "headless/paths.h"
 #include "platform/console.h"
+#ifdef VANTOR_HTTP
+#include "platform/http/post.h"
+#endif
 #include "platform/sdl/host.h"
 #include "platform/system.h"
 
@@ -90,6 +93,9 @@ int main(int argc, char** argv) {
     return !quitWithoutSound;
   };
   o.backgroundWrites = true;
+#ifdef VANTOR_HTTP
+  o.boardPost = &vantor::platform::http::Post;
+#endif
   o.record = cl.record;
   o.replay = cl.replay;
   if (cl.runAhead >= 0) o.runAhead = cl.runAhead;

@@ -46,6 +46,12 @@ struct Options {
   int autofireOn = kAutofireDefault, autofireOff = kAutofireDefault;  // ticks
   bool inputDisplay = false;  // the machine's inputs as marks on the picture (present/inputdisplay.h)
   int speed = 100;  // percent of 60 ticks a second in slow motion (time/speed.h)
+  // The score board ranked runs go to (an http:// or https:// URL; empty:
+  // none), the player's name there and its key (written by the program
+  // when it creates the player; the file is then readable by its owner only).
+  nlohmann::json board = "";
+  nlohmann::json boardName = "";
+  nlohmann::json boardKey = "";
 
   // Every member of the file as read, the unknown ones included; written
   // back with the known members replaced.
@@ -126,6 +132,15 @@ inline const std::array kOptionFields = {
     OptionField{.name = "speed", .slot = &Options::speed, .lo = 10, .hi = 100,
                 .what = "the game speed in percent that `SlowMotion` switches to",
                 .range = "10-100 in steps of 10", .label = "SLOW MOTION SPEED", .step = 10},
+    OptionField{.name = "board", .slot = &Options::board,
+                .what = "the score board a ranked run (`F8`) is submitted to, e.g. `\"http://127.0.0.1:8080\"`; empty: the run stays in `replays/`",
+                .range = "an http:// or https:// URL"},
+    OptionField{.name = "boardName", .slot = &Options::boardName,
+                .what = "the player's name on the board (created there on first use)",
+                .range = "1-12 of A-Z, 0-9, space, `.`, `-`"},
+    OptionField{.name = "boardKey", .slot = &Options::boardKey,
+                .what = "the player's secret key, written by the program when it creates the player (the file is then readable by its owner only)",
+                .range = "32 hex digits"},
 };
 
 // Deepest nesting kept: the object is depth 0, its members' values 1, ...;

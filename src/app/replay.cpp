@@ -49,6 +49,7 @@ std::string App::beginRecordingAs(const std::string& path, bool fromPowerOn, Rec
 }
 
 void App::recordingFailed(const std::string& why) {
+  ranked->end();
   const std::string line = "recording " + playback.recordPath() + ": " + why;
   if (playback.failed(line)) tell(line);
   say("RECORDING STOPPED: " + upperText(why));
@@ -68,17 +69,25 @@ void App::endRecording() {
 
 void App::toggleRecording() {
   if (playback.recording()) {
+    if (ranked->active()) {
+      finishRanked();  // the player ends the ranked run early
+      return;
+    }
     endRecording();
     return;
   }
+  if (recordNew("", false)) say("RECORDING");
+}
+
+bool App::recordNew(const std::string& prefix, bool fromPowerOn) {
   if (settings.folder().empty()) {
     say("NO SETTINGS FOLDER: NOT RECORDING");
-    return;
+    return false;
   }
   const std::string dir = joinPath(settings.folder(), "replays");
   if (!platform::MakeDirs(dir).empty()) {
     say("RECORDING FAILED");
-    return;
+    return false;
   }
   const std::time_t now = std::time(nullptr);
   const std::tm tm = platform::LocalTime(now);
@@ -88,20 +97,18 @@ void App::toggleRecording() {
   // two names.
   for (int n = 1; n < 100; ++n) {
     const std::string path =
-        joinPath(dir, std::string(stamp) + (n == 1 ? "" : "-" + std::to_string(n)) + ".replay");
+        joinPath(dir, prefix + stamp + (n == 1 ? "" : "-" + std::to_string(n)) + ".replay");
     playback.clearTaken();
-    const std::string e = beginRecordingAs(path, false, Recorder::Create::Exclusive);
-    if (e.empty()) {
-      say("RECORDING");
-      return;
-    }
+    const std::string e = beginRecordingAs(path, fromPowerOn, Recorder::Create::Exclusive);
+    if (e.empty()) return true;
     if (!playback.taken()) {
       tell(e);
       say("RECORDING FAILED");
-      return;
+      return false;
     }
   }
   say("RECORDING FAILED");
+  return false;
 }
 
 void App::applyActions(const ReplayTick& t) {

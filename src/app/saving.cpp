@@ -84,8 +84,12 @@ void App::saveOptions() {
     options.raw = nlohmann::json::object();
     say("OPTIONS.JSON: UNKNOWN SETTINGS LEFT OUT");
   }
-  settings.post("OPTIONS.JSON", [folder = settings.folder(), p, text = std::move(text)] {
+  const bool secret = options.boardKey.is_string() && !options.boardKey.get<std::string>().empty();
+  settings.post("OPTIONS.JSON", [folder = settings.folder(), p, secret, text = std::move(text)] {
     if (auto e = platform::MakeDirs(folder); !e.empty()) return e;
+    // The board's key: readable by the user only, before it is written.
+    if (secret)
+      if (auto e = platform::MakePrivate(p); !e.empty()) return e;
     return platform::WriteFileAtomic(p, text);
   });
 }

@@ -37,6 +37,7 @@ void App::beginTick() {
                                       .keysTaken = dip->Open || controls.open() || opts.Open || playback.replaying(),
                                       .binding = controls.open()});
   if (plan_.record) toggleRecording();
+  if (plan_.ranked) startRanked();
   if (plan_.saveState) saveQuick();
   if (plan_.loadState) loadQuick();
   if (plan_.rewind) rewindStep();
@@ -66,6 +67,7 @@ Result App::endTick(bool inGame) {
   if (playback.recording())
     if (auto e = playback.recorder().Tick(g->In0, g->In1, g->In2, g->Dsw0, g->Dsw1, !plan_.hold); !e.empty())
       recordingFailed(e);
+  if (!plan_.hold && ranked->over(tr->Playing)) finishRanked();
   return res;
 }
 

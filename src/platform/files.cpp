@@ -166,6 +166,17 @@ PathKind KindOf(const std::string& path, std::string& error) {
   return S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::Other;
 }
 
+std::string MakePrivate(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) return sysError("write", path, errno);
+  struct stat st {};
+  std::string err;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) err = path + ": not a regular file";
+  else if (::fchmod(fd, 0600) != 0) err = sysError("write", path, errno);
+  ::close(fd);
+  return err;
+}
+
 std::string MakeDirs(const std::string& dir) {
   if (dir.empty()) return "empty folder name";
   std::size_t i = 0;

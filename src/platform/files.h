@@ -73,6 +73,11 @@ std::string MakeDirs(const std::string& dir);
 
 // Replaces path with data atomically. Empty on success.
 std::string WriteFileAtomic(const std::string& path, std::string_view data);
+// Makes path readable and writable by its owner only (created empty when
+// missing), so that the next WriteFileAtomic keeps it so: for a file about
+// to hold a secret. Empty on success. On Windows the user's profile
+// folder already keeps it from other users.
+std::string MakePrivate(const std::string& path);
 
 // A file written in pieces and put in place atomically by Commit. Dropping
 // the writer without Commit removes the temporary file. Errors name the

@@ -154,6 +154,8 @@ PathKind KindOf(const std::string& path, std::string& error) {
   return kind;
 }
 
+std::string MakePrivate(const std::string&) { return {}; }
+
 std::string MakeDirs(const std::string& dir) {
   if (dir.empty()) return "empty folder name";
   std::size_t i = 0;

@@ -113,7 +113,8 @@ TEST(Options, RewriteKeepsUnknownMembersAndReplacesAnySpelling) {
                    R"({"keepHighScores":false,"pauseOnFocusLoss":false,"later":{"a":[1,2]},"n":7,)"
                    R"("controls":{},"pad":{},"rotation":0,"integerScale":false,"volume":100,)"
                    R"("muted":false,"runAhead":0,"audioBufferMs":60,"renderer":"auto",)"
-                   R"("autofire":"off","autofireOn":2,"autofireOff":2,"inputDisplay":false,"speed":100})"));
+                   R"("autofire":"off","autofireOn":2,"autofireOff":2,"inputDisplay":false,"speed":100,)"
+                   R"("board":"","boardName":"","boardKey":""})"));
   // And it reads back the same.
   Options o;
   ASSERT_TRUE(ParseOptions(rig.read("options.json"), o));

@@ -19,6 +19,7 @@ TickPlan TimeControl::plan(const ActionFrame& acts, const TickSituation& now) {
   if (now.keysTaken) return p;
   // A paused machine can be saved, loaded and recorded; it cannot rewind.
   p.record = acts(Action::Record);
+  p.ranked = acts(Action::Ranked);
   p.saveState = acts(Action::SaveState);
   p.loadState = acts(Action::LoadState);
   if (!p.hold && acts.isHeld(Action::Rewind)) {

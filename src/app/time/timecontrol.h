@@ -18,6 +18,7 @@ namespace vantor::app {
 struct TickPlan {
   bool hold = false;       // no frame this tick (paused, focus held, rewound)
   bool record = false;     // start or stop a recording
+  bool ranked = false;     // start a ranked run
   bool saveState = false;  // the quick state
   bool loadState = false;
   bool rewind = false;     // one frame back
