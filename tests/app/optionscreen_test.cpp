@@ -154,8 +154,11 @@ TEST_F(OptionsUi, StepsEndsAndDefaults) {
 // Every member of the file that a player sets has a row.
 TEST(OptionsScreen, EveryPlainMemberHasARow) {
   OptionsScreen s;
-  for (const OptionField& f : kOptionFields)
-    if (!std::holds_alternative<json Options::*>(f.slot)) EXPECT_GE(s.rowOf(f.name), 0) << f.name;
+  for (const OptionField& f : kOptionFields) {
+    if (!std::holds_alternative<json Options::*>(f.slot)) {
+      EXPECT_GE(s.rowOf(f.name), 0) << f.name;
+    }
+  }
 }
 
 }  // namespace

@@ -32,9 +32,11 @@ TEST(Readme, UsageListsTheOptionsWithTheirDefaults) {
                            "  autofire          \"off\"    (off, hold, toggle)\n",
                            "  autofireOff       2        (1-30)\n"})
     EXPECT_NE(help.find(line), std::string::npos) << line << "in:\n" << help;
-  for (const OptionField& f : kOptionFields)
-    if (!std::holds_alternative<nlohmann::json Options::*>(f.slot))
+  for (const OptionField& f : kOptionFields) {
+    if (!std::holds_alternative<nlohmann::json Options::*>(f.slot)) {
       EXPECT_NE(help.find("  " + std::string(f.name) + " "), std::string::npos) << f.name;
+    }
+  }
 }
 
 }  // namespace
