@@ -81,6 +81,10 @@ std::string fill(board::Db& db) {
             b);
   }
   run("COMMIT");
+  // The planner's statistics, as a board that grew to this size has them
+  // (PostgreSQL's autovacuum gathers them within a minute of a bulk load;
+  // before, it takes the tables for empty and joins by scanning).
+  run("ANALYZE");
   return err;
 }
 
