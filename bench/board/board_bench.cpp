@@ -30,23 +30,62 @@ namespace fs = std::filesystem;
 constexpr int kEntries = 100'000;
 const std::string kSet = std::string(VANTOR_BINARY_DIR) + "/romset/ravlin.zip";
 
-// Fills the tables with kEntries players and one verified entry each.
-void fill(board::Db& db) {
-  db.Exec("DELETE FROM best; DELETE FROM submissions; DELETE FROM players;");
-  db.Begin();
+// Fills the tables with kEntries players and one verified entry each, in
+// one transaction of multi-row INSERTs (every value bound). The first
+// error, or empty.
+std::string fill(board::Db& db) {
+  std::string err;
+  auto run = [&](const std::string& sql, const std::vector<board::Param>& p = {}) {
+    if (!err.empty()) return;
+    if (const board::DbResult r = db.Exec(sql, p); !r.ok()) err = r.error;
+  };
+  run("DELETE FROM best");
+  run("DELETE FROM submissions");
+  run("DELETE FROM players");
+  run(db.Postgres() ? "BEGIN" : "BEGIN IMMEDIATE");
   std::mt19937 rng(1);
-  for (int i = 0; i < kEntries; ++i) {
-    const std::string name = "P" + std::to_string(i);
-    db.Exec("INSERT INTO players (id, name, name_key, key_hash, created) VALUES ($1, $2, $2, $3, 0)",
-            {board::Param::integer(i + 1), board::Param::text(name), board::Param::text(std::to_string(i))});
-    const std::int64_t score = rng() % 1'000'000;
-    db.Exec("INSERT INTO submissions (seq, id, player_id, romset, status, score, frames, category, submitted) "
-            "VALUES ($1, $2, $1, 'r', 'verified', $3, 36000, 'arcade', 0)",
-            {board::Param::integer(i + 1), board::Param::text(board::Sha256Hex(name)), board::Param::integer(score)});
-    db.Exec("INSERT INTO best (romset, category, player_id, seq, score) VALUES ('r', 'arcade', $1, $1, $2)",
-            {board::Param::integer(i + 1), board::Param::integer(score)});
+  constexpr int kBatch = 500;
+  // n rows of placeholders; an 'i' in types is a BIGINT column (cast, so
+  // that PostgreSQL does not take the VALUES column for text).
+  auto rows = [](int n, const std::string& types) {
+    std::string v;
+    for (int r = 0, k = 1; r < n; ++r) {
+      v += r ? ",(" : "(";
+      for (std::size_t c = 0; c < types.size(); ++c, ++k) {
+        if (c) v += ",";
+        const std::string ph = "$" + std::to_string(k);
+        v += types[c] == 'i' ? "CAST(" + ph + " AS BIGINT)" : ph;
+      }
+      v += ")";
+    }
+    return v;
+  };
+  const std::string players = "INSERT INTO players (id, name, name_key, key_hash, created) SELECT column1, column2, "
+                              "column2, column3, 0 FROM (VALUES " + rows(kBatch, "itt") + ") AS v";
+  for (int at = 0; at < kEntries; at += kBatch) {
+    std::vector<board::Param> p, q, b;
+    for (int i = at; i < at + kBatch; ++i) {
+      const std::string name = "P" + std::to_string(i);
+      const std::int64_t score = rng() % 1'000'000;
+      p.insert(p.end(), {board::Param::integer(i + 1), board::Param::text(name), board::Param::text(std::to_string(i))});
+      q.insert(q.end(), {board::Param::integer(i + 1), board::Param::text(board::Sha256Hex(name)), board::Param::integer(score)});
+      b.insert(b.end(), {board::Param::integer(i + 1), board::Param::integer(score)});
+    }
+    run(players, p);
+    run("INSERT INTO submissions (seq, id, player_id, romset, status, score, frames, category, submitted) "
+            "SELECT column1, column2, column1, 'r', 'verified', column3, 36000, 'arcade', 0 FROM (VALUES " +
+                rows(kBatch, "iti") + ") AS v",
+            q);
+    run("INSERT INTO best (romset, category, player_id, seq, score) SELECT 'r', 'arcade', column1, column1, "
+            "column2 FROM (VALUES " + rows(kBatch, "ii") + ") AS v",
+            b);
   }
-  db.Commit();
+  run("COMMIT");
+  // The planner's statistics, as a board that grew to this size has them
+  // (PostgreSQL's autovacuum gathers them within a minute of a bulk load;
+  // before, it takes the tables for empty and joins by scanning).
+  run("ANALYZE");
+  return err;
 }
 
 void boardReads(benchmark::State& state, const std::string& url) {
@@ -60,7 +99,10 @@ void boardReads(benchmark::State& state, const std::string& url) {
     std::unique_ptr<board::Db> db;
     if (url.empty()) board::OpenSqlite(dir + "/board.sqlite", db);
     else board::OpenPostgres(url, db);
-    fill(*db);
+    if (auto e = fill(*db); !e.empty()) {
+      state.SkipWithError(("filling the tables: " + e).c_str());
+      return;
+    }
   }
   board::ApiConfig c;
   c.port = 0;

@@ -1,6 +1,7 @@
 #include "board/api.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <charconv>
 #include <nlohmann/json.hpp>
@@ -132,6 +133,15 @@ void Api::routes() {
   s.set_tcp_nodelay(true);
   s.set_read_timeout(10, 0);
   s.set_write_timeout(10, 0);
+  // The library's default shares the port with any other listener of the
+  // same user (SO_REUSEPORT), so a second board, or a stale socket, would
+  // silently take a share of the connections and leave them unanswered.
+  // Only a port in TIME_WAIT is taken over: a restart binds at once, a
+  // port in use is refused.
+  s.set_socket_options([](int sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
 
   s.Post("/api/v1/players", [this](const httplib::Request& req, httplib::Response& res) {
     const json j = json::parse(req.body, nullptr, false);

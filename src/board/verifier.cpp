@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -118,11 +119,17 @@ Verdict Verify(const VerifierConfig& c, const std::string& romset, const std::st
   const rlimit core{0, 0};
   const rlimit files{64, 64};
 
+  const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid < 0) return reject("cannot start the runner");
   if (pid == 0) {
     setpgid(0, 0);
     isolateNetwork();  // where the system refuses, the runner still opens no socket
+    // A verifier killed mid-job takes its runner with it (set after the
+    // namespaces, whose new credentials would clear it): the job goes back
+    // to the queue, and nothing keeps playing it into a folder no one owns.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(126);
     setrlimit(RLIMIT_CPU, &cpu);
     if (c.memoryBytes) setrlimit(RLIMIT_AS, &mem);
     setrlimit(RLIMIT_FSIZE, &fsize);

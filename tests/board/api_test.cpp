@@ -69,6 +69,35 @@ TEST(BoardPlayers, KeyOnceNamesUniqueWithoutRegardToCase) {
   }
 }
 
+// A second board on a port in use is refused at start, and does not take
+// a share of the first one's connections (left unanswered once it ends).
+TEST(BoardServe, APortInUseIsRefusedNotShared) {
+  Dir a, b;
+  Server first(a.path);
+  ASSERT_GT(first.port, 0) << first.log;
+  Server second(b.path, {"--listen=127.0.0.1:" + std::to_string(first.port)});
+  EXPECT_EQ(second.port, 0) << second.log;
+  if (second.port != 0) kill(second.pid, SIGKILL);  // it serves: end it
+  int st = 0;
+  ASSERT_EQ(waitpid(second.pid, &st, 0), second.pid);
+  second.pid = -1;
+  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) != 0);
+  httplib::Client c = first.client();
+  c.set_read_timeout(5, 0);
+  for (int i = 0; i < 20; ++i) {
+    auto r = c.Get("/healthz");
+    ASSERT_TRUE(r) << "request " << i << ": " << httplib::to_string(r.error());
+    EXPECT_EQ(r->status, 200);
+  }
+  // Started again on the port the first one left, it binds at once.
+  const int port = first.port;
+  kill(first.pid, SIGKILL);
+  waitpid(first.pid, &st, 0);
+  first.pid = -1;
+  Server again(a.path, {"--listen=127.0.0.1:" + std::to_string(port)});
+  EXPECT_EQ(again.port, port) << again.log;
+}
+
 TEST(BoardSubmit, VerifiedScoresAreWhatTheRunnerSawAndTheBoardRanksThem) {
   const Runs& R = runs();
   Dir d;
