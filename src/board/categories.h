@@ -15,12 +15,15 @@ struct Category {
   std::string_view rule;
 };
 
-constexpr std::array<Category, 4> kCategories{{
+constexpr std::array<Category, 6> kCategories{{
     {"arcade",
-     "recorded from power-on with the factory DIP switches; no state loads, rewinds, memory writes by "
-     "the program (no kept high-score table put back), DIP changes or resets; pauses are allowed"},
-    {"assisted", "the same with state loads or rewinds"},
+     "recorded from power-on with the factory DIP switches; no state loads, rewinds, slow motion, "
+     "autofire, memory writes by the program (no kept high-score table put back), DIP changes or "
+     "resets; pauses are allowed"},
+    {"autofire", "as arcade, with autofire on"},
+    {"assisted", "the same with state loads, rewinds or slow motion (autofire or not)"},
     {"arcade-XXYY", "as arcade, with other DIP switches (DSW0 XX, DSW1 YY in hex)"},
+    {"autofire-XXYY", "as autofire, with other DIP switches"},
     {"assisted-XXYY", "as assisted, with other DIP switches"},
 }};
 

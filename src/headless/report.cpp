@@ -11,6 +11,9 @@ std::string CountActions(app::ReplayReader& r, std::size_t played, RunReport& ou
   out.dsw0 = r.Dsw0();
   out.dsw1 = r.Dsw1();
   out.fromState = r.HasStart();
+  out.autofire = (r.Marks() & app::rec::MarkAutofire) != 0;
+  out.practice = (r.Marks() & app::rec::MarkPractice) != 0;
+  int speed = 100;  // percent, as the speed actions set it
   std::uint8_t d0 = r.Dsw0(), d1 = r.Dsw1();
   bool inPause = false, pauseRewound = false;
   auto endPause = [&] {
@@ -46,8 +49,18 @@ std::string CountActions(app::ReplayReader& r, std::size_t played, RunReport& ou
       } else if (kind == app::rec::Rewound) {
         ++out.rewinds;
         rewound = true;
+      } else if (kind == app::rec::RewoundTo) {  // the tick it landed on follows
+        ++out.rewinds;
+        rewound = true;
+        p += 4;
+      } else if (kind == app::rec::Speed) {
+        speed = p[0];
+        p += 1;
+      } else {
+        break;  // the reader refuses every other kind
       }
     }
+    if (speed < 100) ++out.slowTicks;
     if (t.dsw0 != d0 || t.dsw1 != d1) ++out.dipChanges;
     d0 = t.dsw0;
     d1 = t.dsw1;
@@ -94,7 +107,8 @@ std::string ReportJson(const RunReport& r) {
       {"pauses", r.pauses},           {"stateLoads", r.stateLoads},
       {"rewinds", r.rewinds},         {"memoryWrites", r.memoryWrites},
       {"dipChanges", r.dipChanges},   {"resets", r.resets},
-      {"games", games}};
+      {"slowTicks", r.slowTicks},     {"autofire", r.autofire},
+      {"practice", r.practice},       {"games", games}};
   return j.dump() + "\n";
 }
 
@@ -122,6 +136,9 @@ std::string ParseReport(std::string_view json, RunReport& out) {
     r.memoryWrites = j.at("memoryWrites").get<int>();
     r.dipChanges = j.at("dipChanges").get<int>();
     r.resets = j.at("resets").get<int>();
+    r.slowTicks = j.at("slowTicks").get<std::uint64_t>();
+    r.autofire = j.at("autofire").get<bool>();
+    r.practice = j.at("practice").get<bool>();
     for (const nlohmann::json& g : j.at("games")) {
       GameScore s;
       s.players = g.at("players").get<int>();

@@ -28,6 +28,9 @@ struct RunReport {
   bool fromState = false;          // it starts from a saved state, not power-on
   int pauses = 0;                  // stretches of ticks without a frame, no rewind in them
   int stateLoads = 0, rewinds = 0, memoryWrites = 0, dipChanges = 0, resets = 0;
+  std::uint64_t slowTicks = 0;     // ticks played in slow motion (a speed under 100 %)
+  bool autofire = false;           // the recording's mark: autofire was on
+  bool practice = false;           // the recording's mark: a practice start
   std::vector<GameScore> games;
 };
 

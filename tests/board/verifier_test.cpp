@@ -42,7 +42,7 @@ TEST(BoardVerifier, CrashesLimitsAndFailuresAreReasons) {
       {"another ROM set",
        "for a in \"$@\"; do case $a in --report=*) f=${a#--report=};; esac; done\n"
        "echo '{\"romset\":\"ffffffffffffffff\",\"frames\":1,\"machineFrames\":1,\"dips\":\"FF4B\",\"fromState\":false,"
-       "\"pauses\":0,\"stateLoads\":0,\"rewinds\":0,\"memoryWrites\":0,\"dipChanges\":0,\"resets\":0,\"games\":[]}' > $f\n",
+       "\"pauses\":0,\"stateLoads\":0,\"rewinds\":0,\"memoryWrites\":0,\"dipChanges\":0,\"resets\":0,\"slowTicks\":0,\"autofire\":false,\"practice\":false,\"games\":[]}' > $f\n",
        "another ROM set"},
   };
   for (const Case& k : cases) {
@@ -97,6 +97,11 @@ TEST(BoardCategories, WhatTheRunDidDecidesItsBoard) {
       {"paused", [](auto& r) { r.pauses = 5; }, true, "arcade"},
       {"state load", [](auto& r) { r.stateLoads = 1; }, true, "assisted"},
       {"rewind", [](auto& r) { r.rewinds = 9; }, true, "assisted"},
+      {"slow motion", [](auto& r) { r.slowTicks = 1; }, true, "assisted"},
+      {"autofire", [](auto& r) { r.autofire = true; }, true, "autofire"},
+      {"autofire and a rewind", [](auto& r) { r.autofire = true; r.rewinds = 1; }, true, "assisted"},
+      {"autofire, other switches", [](auto& r) { r.autofire = true; r.dsw0 = 0xFE; }, true, "autofire-FE4B"},
+      {"practice", [](auto& r) { r.practice = true; }, false, "practice"},
       {"other switches", [](auto& r) { r.dsw1 = 0x48; }, true, "arcade-FF48"},
       {"both", [](auto& r) { r.dsw0 = 0xFE; r.rewinds = 1; }, true, "assisted-FE4B"},
       {"from a state", [](auto& r) { r.fromState = true; }, false, "saved state"},

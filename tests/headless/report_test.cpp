@@ -129,9 +129,12 @@ TEST(RunReport, CountsEveryKindOfActionInARecording) {
   const std::string path = d.path + "/a.replay";
   const assets::Digest digest{};
   app::Recorder rec;
-  ASSERT_EQ(rec.Begin(path, app::Recorder::Create::Replace, digest, 0xFF, 0x4B, nullptr, "test"), "");
+  ASSERT_EQ(rec.Begin(path, app::Recorder::Create::Replace, digest, 0xFF, 0x4B, nullptr, "test",
+                      app::rec::MarkAutofire),
+            "");
   const std::uint8_t write[] = {0x00, 0xA9, 1, 0, 0x42};
   const std::uint8_t resetSame[] = {0xFF, 0x4B}, resetOther[] = {0xFE, 0x4B};
+  const std::uint8_t rewoundTo[] = {1, 0, 0, 0}, slow[] = {50}, full[] = {100};
   for (int t = 0; t < 100; ++t) {
     if (t == 5 || t == 6) rec.Action(app::rec::Write, write);
     if (t == 10) rec.Action(app::rec::Reset, resetSame);
@@ -140,6 +143,11 @@ TEST(RunReport, CountsEveryKindOfActionInARecording) {
     const std::uint8_t dsw0 = t >= 20 && t < 40 ? 0xFE : 0xFF;
     const bool frame = !(t >= 50 && t < 60) && !(t >= 70 && t < 72);
     if (t == 70) rec.Action(app::rec::Rewound);
+    // A rewind as the tick it landed on, whose bytes look like actions of
+    // their own (1 would be a reset), and slow motion for ticks 80-89.
+    if (t == 75) rec.Action(app::rec::RewoundTo, rewoundTo);
+    if (t == 80) rec.Action(app::rec::Speed, slow);
+    if (t == 90) rec.Action(app::rec::Speed, full);
     rec.Tick(0xFF, 0xFF, 0xFF, dsw0, 0x4B, frame);
   }
   ASSERT_EQ(rec.Finish(), "");
@@ -153,9 +161,12 @@ TEST(RunReport, CountsEveryKindOfActionInARecording) {
   EXPECT_EQ(out.memoryWrites, 2);
   EXPECT_EQ(out.resets, 2);
   EXPECT_EQ(out.dipChanges, 2);  // FF to FE by the reset, FE to FF by hand
-  EXPECT_EQ(out.rewinds, 1);
+  EXPECT_EQ(out.rewinds, 2);
   EXPECT_EQ(out.pauses, 1);  // ticks 50-59; 70-71 were a rewind
   EXPECT_EQ(out.machineFrames, 100u - 12u);
+  EXPECT_EQ(out.slowTicks, 10u);
+  EXPECT_TRUE(out.autofire);
+  EXPECT_FALSE(out.practice);
   // Only the ticks played count.
   RunReport half;
   app::ReplayReader r2;
@@ -174,10 +185,15 @@ TEST(RunReport, ReportIsOnlyForAReplayAndParsesBack) {
   r.dsw0 = 0xFE;
   r.games = {{2, {100, 2500}, true}, {1, {30}, false}};
   r.rewinds = 3;
+  r.slowTicks = 7;
+  r.practice = true;
   RunReport back;
   ASSERT_EQ(ParseReport(ReportJson(r), back), "");
   EXPECT_EQ(back.dsw0, 0xFE);
   EXPECT_EQ(back.rewinds, 3);
+  EXPECT_EQ(back.slowTicks, 7u);
+  EXPECT_FALSE(back.autofire);
+  EXPECT_TRUE(back.practice);
   ASSERT_EQ(back.games.size(), 2u);
   EXPECT_EQ(back.games[0].scores, (std::vector<int>{100, 2500}));
   EXPECT_FALSE(back.games[1].finished);
