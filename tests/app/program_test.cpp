@@ -166,8 +166,9 @@ TEST_F(Window, NoAudioDeviceBoxOffersToPlayWithoutSound) {
       const int status = endOfVantor();
       ASSERT_TRUE(status != -1 && WIFEXITED(status)) << "the box did not close";
       EXPECT_EQ(WEXITSTATUS(status), 1);
-      EXPECT_TRUE(std::regex_match(fileBytes(log()), std::regex(R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d audio: .*\n)"
-                                                                R"(start with -nosound to play without sound\n)")))
+      // The display library may add lines of its own; ours are these two.
+      EXPECT_TRUE(std::regex_search(fileBytes(log()), std::regex(R"((^|\n)\d{4}/\d\d/\d\d \d\d:\d\d:\d\d audio: .*\n)"
+                                                                 R"(start with -nosound to play without sound\n)")))
           << fileBytes(log());
       continue;
     }
@@ -179,8 +180,8 @@ TEST_F(Window, NoAudioDeviceBoxOffersToPlayWithoutSound) {
     ASSERT_TRUE(status != -1 && WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_NE(fileBytes(dir_ + "/cfg/vantor/stats.json"), "");
-    EXPECT_TRUE(std::regex_match(fileBytes(log()), std::regex(R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d audio: .* )"
-                                                              R"(\(playing without sound\)\n)")))
+    EXPECT_TRUE(std::regex_search(fileBytes(log()), std::regex(R"((^|\n)\d{4}/\d\d/\d\d \d\d:\d\d:\d\d audio: .* )"
+                                                               R"(\(playing without sound\)\n)")))
         << fileBytes(log());
   }
 }
