@@ -111,12 +111,6 @@ void OptionsScreen::Draw(Image img, const Options& o) const {
   DrawText(img, kLeft + 132, 201, "F10 / ESC / B CLOSES.", kGrey);
 }
 
-padState OptionsScreen::afterClose(const padState& s) {
-  if (!HeldPad) return s;
-  HeldPad = s.a || s.b;
-  padState quiet = s;
-  quiet.a = quiet.b = false;
-  return quiet;
-}
+padState OptionsScreen::afterClose(const padState& s) { return ReleasedWhileHeld(HeldPad, s); }
 
 }  // namespace vantor::app

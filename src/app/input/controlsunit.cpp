@@ -52,12 +52,6 @@ ControlsUnit::Outcome ControlsUnit::update(const platform::Host& h, const padSta
   return o;
 }
 
-padState ControlsUnit::afterClose(const padState& s) {
-  if (!heldPad_) return s;
-  heldPad_ = s.a || s.b;
-  padState quiet = s;
-  quiet.a = quiet.b = false;
-  return quiet;
-}
+padState ControlsUnit::afterClose(const padState& s) { return ReleasedWhileHeld(heldPad_, s); }
 
 }  // namespace vantor::app

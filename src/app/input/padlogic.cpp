@@ -60,4 +60,12 @@ padState padTracker::poll(const platform::Host& h, const Controls& c) {
   return s;
 }
 
+padState ReleasedWhileHeld(bool& held, const padState& s) {
+  if (!held) return s;
+  held = s.a || s.b;
+  padState quiet = s;
+  quiet.a = quiet.b = false;
+  return quiet;
+}
+
 }  // namespace vantor::app

@@ -55,4 +55,9 @@ struct padTracker {
   padState poll(const platform::Host& h, const Controls& c);
 };
 
+// Back on the DIP screen after a screen that A or B closed: while held
+// (that A or B is still down) s comes with both released, so the press
+// that closed one screen does not act on the next. held follows the pads.
+padState ReleasedWhileHeld(bool& held, const padState& s);
+
 }  // namespace vantor::app
