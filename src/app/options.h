@@ -77,7 +77,7 @@ struct OptionField {
   std::span<const int> values = {};  // a whole number's values, when only some are allowed
 };
 
-constexpr std::array<int, 3> kRotations = {0, 90, 270};
+inline constexpr std::array<int, 3> kRotations = {0, 90, 270};
 inline constexpr std::array kAudioBufferChoices = {10, 20, 30, 40, 60};
 
 // Every option, once: the file, the README's table (OptionsTable) and the

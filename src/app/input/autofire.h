@@ -23,7 +23,7 @@ namespace vantor::app {
 enum class AutofireMode : std::uint8_t { Off, Hold, Toggle };
 
 // The mode names in options.json, in the order of AutofireMode.
-constexpr std::array<std::string_view, 3> kAutofireModes = {"off", "hold", "toggle"};
+inline constexpr std::array<std::string_view, 3> kAutofireModes = {"off", "hold", "toggle"};
 // The rates' bounds in ticks and their defaults.
 constexpr int kAutofireMin = 1, kAutofireMax = 30, kAutofireDefault = 2;
 
